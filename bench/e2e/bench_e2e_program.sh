@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # The real program on a composited X desktop (Xvfb 1280x800x24, openbox, xcompmgr):
 #  1. CPU: its CPU time over HX_BENCH_SECONDS (60) against `xclock -digital -update 1`
-#     running beside it in the same run; target ratio <= 1.
+#     running beside it in the same run; target ratio <= 1 (median of HX_BENCH_RUNS runs).
 #  2. Memory: its resident set after that run; target <= 40 MB.
 #  3. Soak: HX_SOAK_TICKS (10000) ticks at HORALUX_TICK_MS=1; resident memory, open file
 #     descriptors and X resources (X-Resource extension) must not grow between the
 #     1000th tick and the last.
-# usage: bench_e2e_program.sh HORALUX HX_XRES_COUNT [benchmark options, ignored]
+# usage: bench_e2e_program.sh HORALUX HX_XRES_COUNT [HX_PACING_FLOOR] [benchmark options, ignored]
+# HX_PACING_FLOOR, when given, runs beside them in the CPU runs: the platform's loop, timer and
+# pacing thread without any drawing, the price of the clock's structure on this machine.
 # Prints every number and a MISSED line per target not met. scripts/bench.sh stops at the first
 # failing benchmark, so a missed target fails the run only with HX_BENCH_STRICT=1.
 set -uo pipefail
 
-program=$1 xres=$2
+program=$1 xres=$2 floor=${3:-}
+case $floor in --*) floor= ;; esac
 seconds=${HX_BENCH_SECONDS:-60}
 ticks=${HX_SOAK_TICKS:-10000}
 work=$(mktemp -d "${TMPDIR:-/tmp}/hx-bench-e2e.XXXXXX")
@@ -76,36 +79,58 @@ start_clock() { # start_clock NAME [VAR=VALUE...]: sets clock_pid
   shift
   mkdir -p "$work/$name"
   env HOME="$work/$name" XDG_CONFIG_HOME="$work/$name/config" HORALUX_LOG="$work/$name/horalux.log" \
-    GDK_BACKEND=x11 NO_AT_BRIDGE=1 "$@" "$program" >"$work/$name/out" 2>&1 &
+    GDK_BACKEND=x11 "$@" "$program" >"$work/$name/out" 2>&1 &
   clock_pid=$!
   helpers+=("$clock_pid")
 }
 
-# 1 and 2: CPU against xclock, resident memory.
-start_clock cpu
-xclock -digital -update 1 >/dev/null 2>&1 &
-xclock_pid=$!
-helpers+=("$xclock_pid")
-sleep 5 # both have drawn and settled
-kill -0 "$clock_pid" 2>/dev/null || die "the program ended early: $(tail -n 5 "$work/cpu/out")"
-h0=$(cpu_ns "$clock_pid") x0=$(cpu_ns "$xclock_pid")
-ht0=$(cpu_ticks "$clock_pid") xt0=$(cpu_ticks "$xclock_pid")
-say "measuring CPU time for ${seconds}s"
-sleep "$seconds"
-h1=$(cpu_ns "$clock_pid") x1=$(cpu_ns "$xclock_pid")
-ht1=$(cpu_ticks "$clock_pid") xt1=$(cpu_ticks "$xclock_pid")
-hz=$(getconf CLK_TCK)
-say "cpu over ${seconds}s: horalux $(awk -v a="$h0" -v b="$h1" 'BEGIN { printf "%.1f", (b - a) / 1e6 }') ms," \
-  "xclock -digital -update 1 $(awk -v a="$x0" -v b="$x1" 'BEGIN { printf "%.1f", (b - a) / 1e6 }') ms" \
-  "(utime+stime: $(((ht1 - ht0) * 1000 / hz)) ms and $(((xt1 - xt0) * 1000 / hz)) ms)"
-ratio=$(awk -v h0="$h0" -v h1="$h1" -v x0="$x0" -v x1="$x1" \
-  'BEGIN { x = x1 - x0; if (x < 1) x = 1; printf "%.2f", (h1 - h0) / x }')
-check "cpu ratio horalux/xclock" "$ratio" "<=" 1 ""
-rss=$(rss_kb "$clock_pid")
-say "resident memory: horalux $((rss / 1024)) MB, xclock $(($(rss_kb "$xclock_pid") / 1024)) MB"
-check "horalux resident memory" "$(awk -v r="$rss" 'BEGIN { printf "%.1f", r / 1024 }')" "<=" 40 MB
-kill -TERM "$clock_pid" "$xclock_pid"
-wait "$clock_pid" "$xclock_pid" 2>/dev/null
+# 1 and 2: CPU against xclock, resident memory. The machine's noise moves one run's ratio by
+# 10-20 %, so HX_BENCH_RUNS (3) runs are made, each with a fresh program and xclock, and the
+# median ratio is the one checked.
+runs=${HX_BENCH_RUNS:-3}
+ratios=()
+for ((run = 1; run <= runs; run++)); do
+  start_clock "cpu$run"
+  xclock -digital -update 1 >/dev/null 2>&1 &
+  xclock_pid=$!
+  helpers+=("$xclock_pid")
+  floor_pid=
+  if [ -n "$floor" ]; then
+    GDK_BACKEND=x11 "$floor" >/dev/null 2>&1 &
+    floor_pid=$!
+    helpers+=("$floor_pid")
+  fi
+  sleep 5 # all have drawn and settled
+  kill -0 "$clock_pid" 2>/dev/null || die "the program ended early: $(tail -n 5 "$work/cpu$run/out")"
+  [ -n "$floor_pid" ] && f0=$(cpu_ns "$floor_pid")
+  h0=$(cpu_ns "$clock_pid") x0=$(cpu_ns "$xclock_pid")
+  ht0=$(cpu_ticks "$clock_pid") xt0=$(cpu_ticks "$xclock_pid")
+  say "run $run/$runs: measuring CPU time for ${seconds}s"
+  sleep "$seconds"
+  h1=$(cpu_ns "$clock_pid") x1=$(cpu_ns "$xclock_pid")
+  ht1=$(cpu_ticks "$clock_pid") xt1=$(cpu_ticks "$xclock_pid")
+  [ -n "$floor_pid" ] && f1=$(cpu_ns "$floor_pid")
+  hz=$(getconf CLK_TCK)
+  ratio=$(awk -v h0="$h0" -v h1="$h1" -v x0="$x0" -v x1="$x1" \
+    'BEGIN { x = x1 - x0; if (x < 1) x = 1; printf "%.2f", (h1 - h0) / x }')
+  ratios+=("$ratio")
+  say "run $run/$runs: cpu over ${seconds}s: horalux $(awk -v a="$h0" -v b="$h1" 'BEGIN { printf "%.1f", (b - a) / 1e6 }') ms," \
+    "xclock -digital -update 1 $(awk -v a="$x0" -v b="$x1" 'BEGIN { printf "%.1f", (b - a) / 1e6 }') ms" \
+    "(utime+stime: $(((ht1 - ht0) * 1000 / hz)) ms and $(((xt1 - xt0) * 1000 / hz)) ms), ratio $ratio"
+  if [ -n "$floor_pid" ]; then
+    say "run $run/$runs: the structure alone (hx_pacing_floor: loop, timer, pacing thread, no drawing):" \
+      "$(awk -v a="$f0" -v b="$f1" 'BEGIN { printf "%.1f", (b - a) / 1e6 }') ms," \
+      "$(awk -v a="$f0" -v b="$f1" -v x0="$x0" -v x1="$x1" 'BEGIN { x = x1 - x0; if (x < 1) x = 1; printf "%.2f", (b - a) / x }') of xclock"
+    kill -TERM "$floor_pid"
+  fi
+  rss=$(rss_kb "$clock_pid")
+  say "run $run/$runs: resident memory: horalux $((rss / 1024)) MB, xclock $(($(rss_kb "$xclock_pid") / 1024)) MB"
+  kill -TERM "$clock_pid" "$xclock_pid"
+  wait "$clock_pid" "$xclock_pid" 2>/dev/null
+done
+median=$(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+check "cpu ratio horalux/xclock (median of ${ratios[*]})" "$median" "<=" 1 ""
+check "horalux resident memory (last run)" "$(awk -v r="$rss" 'BEGIN { printf "%.1f", r / 1024 }')" "<=" 40 MB
 
 # 3: soak at one tick a millisecond (plus the render), counted by the window's frame trace.
 start_clock soak HORALUX_TICK_MS=1 HORALUX_TRACE_UI=1
