@@ -753,8 +753,10 @@ namespace {
                     Advance();
                     if (IsSymbol('[')) {
                         Advance();
-                        if (tok_.kind != Tok::Integer) {
-                            lex_.Fail("expected an item index");
+                        // An item's order is a 32-bit Integer in the binary form; a wider
+                        // one would be written as Int64, which no reader takes as an order.
+                        if (tok_.kind != Tok::Integer || tok_.i < INT32_MIN || tok_.i > INT32_MAX) {
+                            lex_.Fail("expected an item index (a 32-bit integer)");
                             return;
                         }
                         w_.Integer(tok_.i);

@@ -100,7 +100,10 @@ TEST(ObjectText, RejectsMalformedText)
     for (std::string_view bad : { "", "object", "object A: ", "object A: T\n  X = \nend",
              "object A: T\n  X = 'open\nend", "object A: T\n  X = (1 2\nend", "object A: T\n  X = {0A0}\nend",
              "object A: T\n  X = 1\n", "object A: T\nend\nend", "object A: T\n  X = <item X = 1>\nend",
-             "object A: T\n  X = 99999999999999999999\nend" }) {
+             "object A: T\n  X = 99999999999999999999\nend",
+             // An item order wider than 32 bits (found by fuzz_scene_text): it would be written
+             // as Int64 and not read back as an order.
+             "object R\nt=<item[7198928545]end>end" }) {
         std::vector<uint8_t> bin { 1 };
         EXPECT_FALSE(ObjectTextToBinary(bad, bin)) << bad;
         EXPECT_TRUE(bin.empty());
