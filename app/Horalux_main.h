@@ -6,9 +6,9 @@
 #pragma once
 
 #include "app/ToolWindows.h"
-#include "app/clock_data.h"
 #include "app/clock_thd.h"
-#include "platform/KeyStore.h"
+#include "config/KeyStore.h"
+#include "config/clock_data.h"
 #include "platform/Platform.h"
 
 #include <functional>

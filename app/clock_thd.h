@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/ClockFaceRenderer.h"
-#include "app/clock_data.h"
+#include "config/clock_data.h"
 #include "platform/Platform.h"
 
 #include <chrono>

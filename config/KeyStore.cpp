@@ -1,4 +1,4 @@
-#include "platform/KeyStore.h"
+#include "config/KeyStore.h"
 
 #include "platform/Log.h"
 

@@ -1,6 +1,6 @@
-#include "app/clock_data.h"
+#include "config/clock_data.h"
 
-#include "platform/KeyStore.h"
+#include "config/KeyStore.h"
 #include "platform/Log.h"
 
 #include <bit>

@@ -1,6 +1,6 @@
 #include "info/clock_getinfo.h"
 
-#include "app/clock_data.h"
+#include "config/clock_data.h"
 #include "info/InfoEndpoints.h"
 #include "info/ParseAstro.h"
 #include "info/ParseWeather.h"

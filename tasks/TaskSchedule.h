@@ -3,7 +3,7 @@
 // task back at start. Its moment is the local date-time TaskBaseDay + TaskTime.
 #pragma once
 
-#include "app/clock_data.h"
+#include "config/clock_data.h"
 #include "platform/Platform.h"
 
 namespace hx {

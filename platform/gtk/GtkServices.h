@@ -1,5 +1,5 @@
 // The machine services the desktop platform hands out: the Linux ones (logind, DPMS,
-// clock_settime/timedated) when that backend is built, logging refusals otherwise.
+// clock_settime/timedated).
 #pragma once
 
 #include "platform/Power.h"

@@ -1,6 +1,6 @@
-#include "app/clock_data.h"
-#include "platform/KeyStore.h"
-#include "tests/app/SettingsTestDir.h"
+#include "config/KeyStore.h"
+#include "config/clock_data.h"
+#include "tests/config/SettingsTestDir.h"
 
 #include <algorithm>
 #include <cmath>

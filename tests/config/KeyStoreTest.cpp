@@ -1,6 +1,6 @@
-#include "platform/KeyStore.h"
+#include "config/KeyStore.h"
 
-#include "tests/app/SettingsTestDir.h"
+#include "tests/config/SettingsTestDir.h"
 
 #include <algorithm>
 #include <cstdio>

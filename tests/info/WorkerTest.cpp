@@ -1,5 +1,5 @@
 #include "TestHttpServer.h"
-#include "app/clock_data.h"
+#include "config/clock_data.h"
 #include "info/InfoEndpoints.h"
 #include "info/InfoWorkers.h"
 #include "info/clock_getinfo.h"
@@ -269,14 +269,12 @@ namespace {
         EXPECT_EQ(store.AlmanacText(), "");
     }
 
-#ifdef HX_HAVE_ALMANAC
     TEST(AlmanacBinding, ProgramBindsTheBuildTreeLibrary)
     {
         AlmanacOutPutFn fn = AlmanacLibrary::Program().Function();
         ASSERT_NE(fn, nullptr);
         EXPECT_TRUE(AlmanacTextFor(fn, 2026, 12, 10).starts_with("农历:")) << AlmanacTextFor(fn, 2026, 12, 10);
     }
-#endif
 
     TEST(CheckUrl, TrueExactlyWhenTheAddressOpens)
     {
