@@ -1,4 +1,5 @@
-// One embedded picture as the build writes it (EmbedArtwork.cmake) and Artwork.cpp reads it.
+// One embedded picture as the build writes it (EmbedArtwork.cmake) and Artwork.cpp reads it;
+// the table itself is generated into the build tree (ArtworkData.cpp).
 #pragma once
 
 #include <cstddef>
