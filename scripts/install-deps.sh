@@ -10,6 +10,8 @@ packages=(
   libgtk-3-dev libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libglib2.0-dev
   libfontconfig-dev libx11-dev libxext-dev
   libcurl4-openssl-dev libpcre2-dev libpugixml-dev
+  # renders the SVG artwork to PNG at build time
+  librsvg2-bin
   # fonts the clock and the skinned windows ask for by their Windows names
   fonts-arphic-uming fonts-wqy-zenhei fonts-dejavu-core
   # tests and benchmarks
