@@ -258,6 +258,7 @@ void TvxVisualObject::PaintTo(TvxCanvas& canvas, const TvxRect& r, TvxObject* pa
         rotateAngle_ = 0;
         BuildLocalMatrix();
         MarkAbsoluteStale();
+        RecalcUpdateRectSubtree();
         RecalcOpacity();
         RecalcEnabled();
         canvas.SetMatrix(GetAbsoluteMatrix());
