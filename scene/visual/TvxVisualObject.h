@@ -176,6 +176,9 @@ class TvxVisualObject : public TvxObject, public IvxVisualSource {
     virtual void BeginUpdate();
     virtual void EndUpdate();
     void Realign() override;
+    // True for a parent that lays out all its children whenever one of them is resized by
+    // its setter, aligned or not (a scroll box's content); false here.
+    virtual bool RealignsOnChildResize() const { return false; }
     void Repaint() override;
 
     // Overrides of the tree.

@@ -84,7 +84,7 @@ void TvxVisualObject::SizeChanged()
         return;
     MarkEffectsStaleUpward();
     RecalcUpdateRect();
-    if (TvxVisualObject* p = ParentVisual(); p && align_ != TvxAlign::vaNone)
+    if (TvxVisualObject* p = ParentVisual(); p && (align_ != TvxAlign::vaNone || p->RealignsOnChildResize()))
         p->Realign();
     if (ChildrenCount() > 0)
         Realign();
