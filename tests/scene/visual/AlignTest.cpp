@@ -1,5 +1,6 @@
 #include "TestScene.h"
 #include "scene/visual/TvxContent.h"
+#include "scene/visual/TvxControl.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,38 @@ TEST_F(Layout, ContentRealignsItsParentToo)
     EXPECT_EQ(sibling->Width(), 100);
     content->Realign();
     EXPECT_EQ(sibling->Width(), 200);
+}
+
+} // namespace hx::test
+
+namespace hx::test {
+
+TEST(LoadedForm, SettlesAlignmentAndTabOrderOnce)
+{
+    RegisterVisualClasses();
+    TTestScene scene;
+    auto* form = new TvxVisualObject(nullptr);
+    scene.AddObject(form);
+    ASSERT_TRUE(form->LoadFromText("object Form: TvxVisualObject\n"
+                                   "  Width = 200.0\n"
+                                   "  Height = 100.0\n"
+                                   "  Margins.Rect = '(5,5,5,5)'\n"
+                                   "  object A: TvxControl\n"
+                                   "    TabOrder = 1\n"
+                                   "    Align = vaTop\n"
+                                   "    Height = 20.0\n"
+                                   "  end\n"
+                                   "  object B: TvxControl\n"
+                                   "    TabOrder = 0\n"
+                                   "    Align = vaClient\n"
+                                   "  end\n"
+                                   "end\n"));
+    EXPECT_EQ(DumpBounds(*form),
+        "TvxVisualObject: 0,0 200x100\n"
+        "TvxControl: 5,5 190x20\n"
+        "TvxControl: 5,25 190x70\n");
+    ASSERT_EQ(form->TabList().size(), 2u);
+    EXPECT_EQ(static_cast<TvxControl*>(form->TabList()[0])->Align(), TvxAlign::vaClient);
 }
 
 } // namespace hx::test
