@@ -146,13 +146,14 @@ void TvxVisualObject::SetEnabled(bool enabled)
     RecalcOpacity();
     Repaint();
     // The focused object below loses the focus now, not when it is next painted.
-    if (!enabled && Scene()) {
-        for (TvxObject* f = Scene()->GetFocused(); f; f = f->Parent()) {
-            if (f == this) {
-                if (f->IsVisual())
-                    static_cast<TvxVisualObject*>(Scene()->GetFocused())->GetAbsoluteEnabled();
-                break;
-            }
+    if (enabled || !Scene())
+        return;
+    TvxObject* focused = Scene()->GetFocused();
+    for (TvxObject* f = focused; f; f = f->Parent()) {
+        if (f == this) {
+            if (focused->IsVisual())
+                static_cast<TvxVisualObject*>(focused)->GetAbsoluteEnabled();
+            break;
         }
     }
 }

@@ -189,3 +189,27 @@ TEST_F(Painting, RectangleSidesAndRadii)
 }
 
 } // namespace hx::test
+
+namespace hx::test {
+
+TEST(PaintingClipParent, AChildWithClipParentClipsItsParentsOwnPainting)
+{
+    TTestScene scene;
+    auto* root = new TvxVisualObject(nullptr);
+    root->SetBounds(0, 0, 100, 100);
+    scene.AddObject(root);
+    auto* shape = new TvxRectangle(nullptr);
+    shape->SetBounds(10, 10, 40, 40);
+    shape->Fill()->SetColor(0xFFFF0000);
+    shape->Stroke()->SetStyle(vgBrushNone);
+    root->AddObject(shape);
+    auto* window = new TvxVisualObject(nullptr);
+    window->SetBounds(0, 0, 10, 10);
+    window->SetClipParent(true);
+    shape->AddObject(window);
+    scene.Render();
+    EXPECT_EQ(scene.CairoCanvas().Pixel(15, 15), 0xFFFF0000u);
+    EXPECT_EQ(scene.CairoCanvas().Pixel(30, 30), 0u);
+}
+
+} // namespace hx::test
