@@ -164,6 +164,10 @@ TEST_F(Painting, VisualBrushPaintsTheObject)
     EXPECT_EQ(At(55, 55), 0xFF00FF00u);
     EXPECT_EQ(At(68, 68), 0xFF00FF00u);
     EXPECT_EQ(At(5, 5), 0u);
+    target->SetOpacity(0.5f); // drawn through a picture at half strength
+    scene.Render();
+    EXPECT_TRUE(Near(At(55, 55), 0x80008000, 2));
+    EXPECT_EQ(At(75, 75), 0u);
 }
 
 TEST_F(Painting, RectangleSidesAndRadii)
