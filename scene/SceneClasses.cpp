@@ -1,7 +1,6 @@
 #include "scene/ClassRegistry.h"
 #include "scene/Collection.h"
 #include "scene/TvxBounds.h"
-#include "scene/TvxContent.h"
 #include "scene/TvxObject.h"
 #include "scene/TvxPosition.h"
 
@@ -11,7 +10,7 @@ void RegisterSceneClasses()
 {
     for (const TClassInfo* cls : { &TPersistent::StaticClass(), &TComponent::StaticClass(), &TCollection::StaticClass(),
              &TCollectionItem::StaticClass(), &TvxPosition::StaticClass(), &TvxBounds::StaticClass(),
-             &TvxObject::StaticClass(), &TvxContent::StaticClass() })
+             &TvxObject::StaticClass() })
         RegisterClass(*cls);
 }
 

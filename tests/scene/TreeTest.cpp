@@ -2,7 +2,6 @@
 #include "platform/Log.h"
 #include "scene/ClassSelfCheck.h"
 #include "scene/ObjectList.h"
-#include "scene/TvxContent.h"
 
 #include <gtest/gtest.h>
 
@@ -186,10 +185,22 @@ TEST(Tree, ObjectListFindsTheNewestStoredObject)
     EXPECT_EQ(FindStoredObjectByResourceName(""), nullptr);
 }
 
+// Stands in for its children in stored forms, as a style's content place does.
+class TTransparentContent : public TvxObject {
+public:
+    TTransparentContent()
+        : TvxObject(nullptr, true)
+    {
+    }
+
+protected:
+    bool IsStreamTransparent() const override { return true; }
+};
+
 TEST(Tree, StoredFlagAndContentDecideWhatIsWritten)
 {
     TTestShape root(nullptr);
-    auto* content = new TvxContent(nullptr);
+    auto* content = new TTransparentContent();
     auto* inContent = new TTestShape(nullptr);
     auto* hidden = new TTestShape(nullptr);
     auto* hiddenChild = new TTestShape(nullptr);

@@ -1,23 +1,24 @@
-#include "scene/TvxContent.h"
+#include "scene/visual/TvxContent.h"
 
 #include "scene/ClassBuilder.h"
 
 namespace hx {
 
-HX_REGISTER_CLASS(TvxContent, TvxObject) { }
+HX_REGISTER_CLASS(TvxContent, TvxVisualObject) { }
 
 TvxContent::TvxContent(TComponent* owner)
-    : TvxObject(owner, true)
+    : TvxVisualObject(owner)
 {
 }
 
 void TvxContent::Realign()
 {
+    TvxVisualObject::Realign();
     if (realigning_ || IsLoading())
         return;
     realigning_ = true;
-    if (Parent() && Parent()->IsVisual())
-        Parent()->Realign();
+    if (TvxVisualObject* p = ParentVisual())
+        p->Realign();
     realigning_ = false;
 }
 

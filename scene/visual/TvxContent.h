@@ -2,21 +2,20 @@
 // stored form its children are written in its place, and it is never written itself.
 #pragma once
 
-#include "scene/TvxObject.h"
+#include "scene/visual/TvxVisualObject.h"
 
 namespace hx {
 
-// FIXME: becomes a TvxVisualObject when visual objects land; until then it is a visual
-// TvxObject so that the tree's visual rules already apply to it.
-class TvxContent : public TvxObject {
+class TvxContent : public TvxVisualObject {
     HX_CLASS(TvxContent)
 
     explicit TvxContent(TComponent* owner);
 
-protected:
-    bool IsStreamTransparent() const override { return true; }
     // Realigning content also realigns the parent (guarded against re-entry).
     void Realign() override;
+
+protected:
+    bool IsStreamTransparent() const override { return true; }
 
 private:
     bool realigning_ = false;
