@@ -118,7 +118,7 @@ void TvxAnimation::SetEnabled(bool v)
 void TvxAnimation::Loaded()
 {
     TvxObject::Loaded();
-    if (enabled_ && !IsDesigning() && !(Scene() && Scene()->IsDesigning()))
+    if (enabled_ && !(Scene() && Scene()->IsDesigning()))
         Start();
 }
 
