@@ -47,12 +47,14 @@ namespace {
 
 } // namespace
 
-// Exactly the definition, also where the radius is wider than the picture.
+// Exactly the definition, also where the radius is wider than the picture, on both sides of the
+// radius where the vector path hands over to the scalar one.
 TEST(StackBlur, MatchesTheKernelsDefinition)
 {
     struct {
         int w, h, r;
-    } cases[] = { { 17, 9, 1 }, { 31, 23, 5 }, { 64, 40, 20 }, { 3, 1, 5 }, { 1, 7, 3 }, { 12, 12, 95 } };
+    } cases[] = { { 17, 9, 1 }, { 31, 23, 5 }, { 64, 40, 20 }, { 3, 1, 5 }, { 1, 7, 3 }, { 12, 12, 95 }, { 9, 14, 175 },
+        { 13, 6, 176 }, { 20, 20, 400 } };
     unsigned seed = 1;
     for (auto& c : cases) {
         std::vector<uint32_t> px = RandomPremultiplied(c.w * c.h, seed++);
