@@ -211,6 +211,11 @@ void TvxAnimation::WaitWhileRunning()
         {
             FreeNotification(watched);
         }
+        ~TWatch() override
+        {
+            if (!gone_)
+                RemoveFreeNotification(watched_);
+        }
         void Notification(TComponent* c, TOperation op) override
         {
             if (c == watched_ && op == opRemove)
