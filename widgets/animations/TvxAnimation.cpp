@@ -61,9 +61,10 @@ void TvxAnimation::Start()
         running_ = false;
         currentTime_ = 0;
         duration_ = 0.00001f;
+        // Enabled goes off before the handler runs: the handler may free the animation.
+        enabled_ = false;
         if (OnFinish)
             OnFinish(this);
-        enabled_ = false;
         return;
     }
     delayTime_ = delay_;

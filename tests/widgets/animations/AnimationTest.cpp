@@ -66,6 +66,23 @@ TEST_F(AnimTest, ATooShortRunCompletesImmediately)
     }
 }
 
+// A handler that frees its animation when the run ends, on every way a run ends.
+TEST_F(AnimTest, OnFinishMayFreeTheAnimation)
+{
+    for (int way = 0; way < 3; ++way) {
+        auto* a = FillAnimation(button, "#FF000000", "#FFFF0000", way == 0 ? 0.f : 0.1f);
+        a->OnFinish = [a](TObject*) { delete a; };
+        a->Start();
+        if (way == 1)
+            a->Stop();
+        else if (way == 2)
+            Advance(200);
+        EXPECT_EQ(button->ChildrenCount(), 0) << way;
+        EXPECT_EQ(FillColor(), "#FFFF0000");
+        EXPECT_EQ(platform.TimerCount(), 0);
+    }
+}
+
 TEST_F(AnimTest, OutsideASceneARunCompletesImmediately)
 {
     TAnimButton loose(nullptr);
