@@ -44,7 +44,7 @@ namespace {
             platform = NewPlatform();
             ASSERT_NE(platform, nullptr);
             host = std::make_unique<TPlatformAniClockHost>(
-                *platform, SteadySeconds, [] { g_main_context_iteration(nullptr, FALSE); });
+                *platform, SteadySeconds, [] { g_main_context_iteration(nullptr, TRUE); });
             TvxAniThread::SetHost(host.get());
             button = new TAnimButton(nullptr);
             scene.AddObject(button);
