@@ -155,17 +155,26 @@ namespace {
         const __m128i zero = _mm_setzero_si128();
         std::vector<uint32_t> rows(size_t(w) * size_t(h));
 
-        // Rows, from a copy with r + 1 repeated edge pixels on each side: p(i) is line[i + r + 1].
-        std::vector<uint32_t> line(size_t(w) + 2 * size_t(r + 1));
+        // One pixel's four channels, in a type that containers may hold.
+        struct TLanes {
+            __m128i v;
+        };
+
+        // Rows, from a copy unpacked to lanes once (each pixel is read three times), with r + 1
+        // repeated edge pixels on each side: p(i) is line[i + r + 1].
+        std::vector<TLanes> line(size_t(w) + 2 * size_t(r + 1));
         for (int y = 0; y < h; ++y) {
             const uint32_t* src = pixels + size_t(y) * w;
-            std::fill(line.begin(), line.begin() + r + 1, src[0]);
-            std::copy(src, src + w, line.begin() + r + 1);
-            std::fill(line.begin() + r + 1 + w, line.end(), src[w - 1]);
-            const uint32_t* p = line.data() + r + 1;
+            TLanes* l = line.data();
+            const TLanes first { Unpack(src[0], zero) }, last { Unpack(src[w - 1], zero) };
+            std::fill(l, l + r + 1, first);
+            for (int x = 0; x < w; ++x)
+                l[x + r + 1].v = Unpack(src[x], zero);
+            std::fill(l + r + 1 + w, l + line.size(), last);
+            const TLanes* p = l + r + 1;
             __m128i sum = zero, out = zero, in = zero;
             for (int k = -r; k <= r; ++k) {
-                const __m128i v = Unpack(p[k], zero);
+                const __m128i v = p[k].v;
                 sum = _mm_add_epi32(sum, _mm_mullo_epi16(v, _mm_set1_epi32(r + 1 - std::abs(k))));
                 if (k <= 0)
                     out = _mm_add_epi32(out, v);
@@ -175,17 +184,14 @@ namespace {
             uint32_t* dst = rows.data() + size_t(y) * w;
             for (int x = 0; x < w; ++x) {
                 dst[x] = Pack(div(sum));
-                const __m128i entering = Unpack(p[x + r + 1], zero), centre = Unpack(p[x + 1], zero);
+                const __m128i entering = p[x + r + 1].v, centre = p[x + 1].v;
                 sum = _mm_add_epi32(sum, _mm_add_epi32(_mm_sub_epi32(in, out), entering));
-                out = _mm_add_epi32(out, _mm_sub_epi32(centre, Unpack(p[x - r], zero)));
+                out = _mm_add_epi32(out, _mm_sub_epi32(centre, p[x - r].v));
                 in = _mm_add_epi32(in, _mm_sub_epi32(entering, centre));
             }
         }
 
         // Columns, a whole row at a time so that every read is a contiguous row.
-        struct TLanes {
-            __m128i v;
-        };
         std::vector<TLanes> sumv(size_t(w), { zero }), outv(size_t(w), { zero }), inv(size_t(w), { zero });
         TLanes* sum = sumv.data();
         TLanes* out = outv.data();
