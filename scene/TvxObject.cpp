@@ -3,12 +3,14 @@
 #include "platform/Log.h"
 #include "scene/ClassBuilder.h"
 #include "scene/IvxScene.h"
+#include "scene/IvxTriggerChild.h"
 #include "scene/ObjectList.h"
 #include "scene/ObjectReader.h"
 #include "scene/ObjectText.h"
 #include "scene/ObjectWriter.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace hx {
 
@@ -213,12 +215,126 @@ void TvxObject::UpdateStyle()
         children_[i]->UpdateStyle();
 }
 
-void TvxObject::StartAnimation(std::string_view) { }
-void TvxObject::StopAnimation(std::string_view) { }
-void TvxObject::StartTriggerAnimation(TvxObject*, std::string_view) { }
-void TvxObject::StartTriggerAnimationWait(TvxObject*, std::string_view) { }
-void TvxObject::StopTriggerAnimation(TvxObject*) { }
-void TvxObject::ApplyTriggerEffect(TvxObject*, std::string_view) { }
+// The walks below go over a copy of the child list and skip children that have left it
+// meanwhile: starting or stopping an animation runs its OnFinish handler, and the waiting walk
+// runs the UI loop, either of which may add or remove children.
+namespace {
+
+    // Tells whether a component was destroyed while the UI loop ran.
+    class TDestroyWatch final : public TComponent {
+    public:
+        explicit TDestroyWatch(TComponent* watched)
+            : TComponent(nullptr)
+            , watched_(watched)
+        {
+            FreeNotification(watched);
+        }
+        ~TDestroyWatch() override
+        {
+            if (!gone_)
+                RemoveFreeNotification(watched_);
+        }
+        bool Gone() const { return gone_; }
+        void Notification(TComponent* c, TOperation op) override
+        {
+            if (c == watched_ && op == opRemove)
+                gone_ = true;
+        }
+
+    private:
+        TComponent* watched_;
+        bool gone_ = false;
+    };
+
+} // namespace
+
+bool TvxObject::HasChild(const TvxObject* obj) const
+{
+    return std::find(children_.begin(), children_.end(), obj) != children_.end();
+}
+
+void TvxObject::StartAnimation(std::string_view name)
+{
+    const std::vector<TvxObject*> children = children_;
+    for (TvxObject* c : children)
+        if (HasChild(c))
+            if (auto* a = dynamic_cast<IvxAnimationChild*>(c); a && SameText(c->Name(), name))
+                a->Start();
+}
+
+void TvxObject::StopAnimation(std::string_view name)
+{
+    const std::vector<TvxObject*> children = children_;
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (HasChild(*it))
+            if (auto* a = dynamic_cast<IvxAnimationChild*>(*it); a && SameText((*it)->Name(), name))
+                a->Stop();
+}
+
+void TvxObject::StartTriggerAnimation(TvxObject* instance, std::string_view trigger)
+{
+    StopTriggerAnimation(instance);
+    const std::vector<TvxObject*> children = children_;
+    for (TvxObject* c : children) {
+        if (!HasChild(c))
+            continue;
+        if (auto* a = dynamic_cast<IvxAnimationChild*>(c))
+            a->StartTrigger(instance, trigger);
+        else if (c->IsVisual() && c->PassesTriggersOn())
+            c->StartTriggerAnimation(instance, trigger);
+    }
+}
+
+void TvxObject::StartTriggerAnimationWait(TvxObject* instance, std::string_view trigger)
+{
+    // The loop may destroy this object, or the instance, while an animation runs.
+    TDestroyWatch self(this);
+    std::optional<TDestroyWatch> other;
+    if (instance && instance != this)
+        other.emplace(instance);
+    StopTriggerAnimation(instance);
+    const std::vector<TvxObject*> children = children_;
+    for (TvxObject* c : children) {
+        if (self.Gone() || (other && other->Gone()))
+            return;
+        if (!HasChild(c))
+            continue;
+        if (auto* a = dynamic_cast<IvxAnimationChild*>(c)) {
+            a->StartTrigger(instance, trigger);
+            a->WaitWhileRunning();
+        } else if (c->IsVisual() && c->PassesTriggersOn()) {
+            c->StartTriggerAnimationWait(instance, trigger);
+        }
+    }
+}
+
+void TvxObject::StopTriggerAnimation(TvxObject* instance)
+{
+    const std::vector<TvxObject*> children = children_;
+    for (TvxObject* c : children) {
+        if (!HasChild(c))
+            continue;
+        if (auto* a = dynamic_cast<IvxAnimationChild*>(c)) {
+            if (a->HasTrigger())
+                a->Stop();
+        } else if (c->IsVisual() && c->PassesTriggersOn()) {
+            c->StopTriggerAnimation(instance);
+        }
+    }
+}
+
+void TvxObject::ApplyTriggerEffect(TvxObject* instance, std::string_view trigger)
+{
+    const std::vector<TvxObject*> children = children_;
+    for (TvxObject* c : children) {
+        if (!HasChild(c))
+            continue;
+        if (auto* e = dynamic_cast<IvxEffectChild*>(c))
+            e->ApplyTrigger(instance, trigger);
+        else if (c->IsVisual() && c->PassesTriggersOn())
+            c->ApplyTriggerEffect(instance, trigger);
+    }
+}
 
 TvxObject* TvxObject::Child(int i) const
 {

@@ -68,6 +68,10 @@ class TvxObject : public TComponent {
     virtual void Repaint();
 
     bool IsVisual() const { return isVisual_; }
+    // Hooks for animations and the trigger walk; TvxVisualObject overrides both.
+    // FIXME(visual): Visible(), and Locked() && !HitTest() (a part of an applied style).
+    virtual bool IsShownForAnimation() const { return true; }
+    virtual bool PassesTriggersOn() const { return false; }
     virtual bool IsControl() const { return false; }
     bool Stored() const { return stored_; }
     void SetStored(bool stored); // the whole subtree
@@ -116,6 +120,7 @@ protected:
     virtual bool IsSkippedStreamParent() const { return IsStreamTransparent(); }
 
     void ResetChildIndexes(size_t from = 0);
+    bool HasChild(const TvxObject* obj) const;
 
 private:
     void LeaveParentOrScene();

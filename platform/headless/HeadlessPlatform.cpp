@@ -269,6 +269,12 @@ void HeadlessPlatform::StopTimer(TimerId id)
     timers_.erase(id);
 }
 
+int HeadlessPlatform::TimerCount() const
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(timers_.size());
+}
+
 int HeadlessPlatform::RunPending()
 {
     int ran = 0;

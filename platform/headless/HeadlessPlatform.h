@@ -157,6 +157,8 @@ public:
     // Waits (up to `timeout`, real time) until some work is posted, then runs it.
     bool WaitAndRunPending(std::chrono::milliseconds timeout);
     bool Quitting() const;
+    // How many repeating timers are running now.
+    int TimerCount() const;
 
     void SetWorkArea(WorkArea area) { workArea_ = area; }
     void SetTimeFormat(LongTimeFormat f) { timeFormat_ = std::move(f); }

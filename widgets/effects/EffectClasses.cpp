@@ -1,0 +1,16 @@
+#include "widgets/effects/EffectClasses.h"
+
+#include "scene/ClassRegistry.h"
+#include "widgets/effects/TvxGlowEffect.h"
+#include "widgets/effects/TvxShadowEffect.h"
+
+namespace hx {
+
+void RegisterEffectClasses()
+{
+    for (const TClassInfo* cls :
+        { &TvxEffectBase::StaticClass(), &TvxGlowEffect::StaticClass(), &TvxShadowEffect::StaticClass() })
+        RegisterClass(*cls);
+}
+
+} // namespace hx
