@@ -132,24 +132,29 @@ void TvxText::Paint()
     c->FillText(r, r, text_, wordWrap_, opacity, horzAlign_, vertAlign_);
 }
 
-// The unwrapped text scaled to fill the whole area. The measured block is padded by a third of
-// the em on every side, so that glyphs reaching past their advance (italics) are not cut.
+// The unwrapped text scaled to fill the whole area: its measured box becomes the object's
+// area. The glyphs are drawn as outlines scaled by the path mapping rather than through a
+// stretched text matrix, because the text layout does not keep its glyph positions under a
+// scale that differs between the axes (the second glyph of "HI" lands far to the right).
 void TvxText::PaintStretched(TvxCanvas& c, float opacity)
 {
     TvxRect m { 0, 0, 1000, 1000 };
     c.MeasureText(m, m, text_, false, horzAlign_, vertAlign_);
     m = OffsetRect(m, -m.Left, -m.Top);
-    const int saved = c.SaveCanvas();
+    float sx = 1, sy = 1;
     if (!IsEmptyRect(m)) {
-        TvxMatrix scale;
-        scale.m11 = Width() / m.Width();
-        scale.m22 = Height() / m.Height();
-        c.MultiplyMatrix(scale);
+        sx = Width() / m.Width();
+        sy = Height() / m.Height();
     }
+    // Padded by a third of the em so that glyphs reaching past their advance are laid out whole.
     const float pad = font_->Size() / 3;
-    const TvxRect r = InflateRect(m, pad, pad);
-    c.FillText(r, r, text_, false, opacity, TvxTextAlign::vgTextAlignCenter, TvxTextAlign::vgTextAlignCenter);
-    c.RestoreCanvas(saved);
+    TvxPathData outline;
+    c.TextToPath(outline, InflateRect(m, pad, pad), text_, false, TvxTextAlign::vgTextAlignCenter,
+        TvxTextAlign::vgTextAlignCenter);
+    if (outline.IsEmpty())
+        return;
+    const TvxRect b = outline.GetBounds();
+    c.FillPath(outline, { b.Left * sx, b.Top * sy, b.Right * sx, b.Bottom * sy }, opacity);
 }
 
 } // namespace hx
