@@ -97,6 +97,14 @@ void TvxText::Realign()
     AdjustSize();
 }
 
+void TvxText::SetScene(IvxScene* scene)
+{
+    const bool arrived = scene && scene != Scene();
+    TvxShape::SetScene(scene);
+    if (arrived)
+        AdjustSize();
+}
+
 void TvxText::AdjustSize()
 {
     if (!autoSize_ || sizing_ || text_.empty() || IsLoading() || IsDestroying())

@@ -36,6 +36,8 @@ class TvxText : public TvxShape {
 
     void Paint() override;
     void Realign() override;
+    // Sizes to the text once a canvas is at hand (a stored form is read before its scene).
+    void SetScene(IvxScene* scene) override;
 
     // Sizes the object to its text when AutoSize is on and a canvas is at hand.
     void AdjustSize();

@@ -126,6 +126,18 @@ TEST_F(TextPainting, AutoSizeRunsAfterARealign)
     EXPECT_EQ(t->Width(), width);
 }
 
+TEST(TextSizing, AStoredAutoSizedTextSizesWhenItReachesAScene)
+{
+    TTestScene scene;
+    std::unique_ptr<TvxObject> read(TvxObject::CreateFromText(
+        "object TvxText\n  Text = 'Hello there'\n  WordWrap = False\n  AutoSize = True\nend\n", nullptr));
+    auto* t = dynamic_cast<TvxText*>(read.get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Width(), 50); // no canvas yet
+    scene.AddObject(read.release());
+    EXPECT_GT(t->Width(), 50);
+}
+
 TEST(TextChanges, FontAndTextChangesRepaint)
 {
     TTestScene scene;
