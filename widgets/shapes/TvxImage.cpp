@@ -106,11 +106,23 @@ void TvxImage::PaintWrapped(TvxCanvas& c, const TvxBitmap& bmp, float opacity)
     case TvxImageWrap::vgImageTile: {
         const int saved = c.SaveCanvas();
         c.IntersectClipRect(local);
-        const int nx = int(RoundEven(Width() / bw)), ny = int(RoundEven(Height() / bh));
-        for (int j = 0; j <= ny; ++j) {
-            for (int i = 0; i <= nx; ++i) {
-                const TvxRect dst = OffsetRect(src, i * bw, j * bh);
-                c.DrawBitmap(bmp, src, SnapToDevice(c, dst), opacity, true);
+        const double nx = RoundEven(Width() / bw), ny = RoundEven(Height() / bh);
+        if ((nx + 1) * (ny + 1) > MaxTileCopies) {
+            // A small picture over a large area: one fill with the picture as a repeating
+            // texture (anchored at the object's origin, as the copies are) instead of
+            // thousands of separate draws.
+            TvxBrush texture;
+            texture.SetStyle(vgBrushBitmap);
+            texture.Bitmap().Bitmap().Assign(bmp);
+            texture.Bitmap().SetWrapMode(vgWrapTile);
+            c.Fill().Assign(texture);
+            c.FillRect(local, 0, 0, AllCorners, opacity);
+        } else {
+            for (int j = 0; j <= int(ny); ++j) {
+                for (int i = 0; i <= int(nx); ++i) {
+                    const TvxRect dst = OffsetRect(src, i * bw, j * bh);
+                    c.DrawBitmap(bmp, src, SnapToDevice(c, dst), opacity, true);
+                }
             }
         }
         c.RestoreCanvas(saved);

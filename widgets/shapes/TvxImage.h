@@ -32,6 +32,9 @@ class TvxImage : public TvxVisualObject {
 
     void Paint() override;
 
+    // Above this many tiles the picture is tiled as a texture fill in one call.
+    static constexpr double MaxTileCopies = 4096;
+
 private:
     void Changed();
     void BitmapChanged();

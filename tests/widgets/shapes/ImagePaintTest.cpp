@@ -88,6 +88,19 @@ TEST_F(ImagePainting, OriginalStretchAndTile)
     EXPECT_EQ(Ink({ 100, 0, 160, 60 }), (TvxRect { 100, 0, 135, 25 }));
 }
 
+// Thousands of copies of a tiny picture are one texture fill; the result is the same grid.
+TEST_F(ImagePainting, TinyTilesFillTheSameGrid)
+{
+    const auto checker = MakePicture(2, 2, [](int x, int y) { return (x + y) % 2 ? Blue : Red; });
+    Image(10, 10, 200, 150, *checker, TvxImageWrap::vgImageTile); // 10000 copies
+    scene.Render();
+    for (auto [x, y] : { std::pair { 10, 10 }, { 11, 11 }, { 208, 158 }, { 209, 159 }, { 150, 100 } })
+        EXPECT_EQ(At(x, y), Red) << x << "," << y;
+    for (auto [x, y] : { std::pair { 11, 10 }, { 10, 11 }, { 209, 158 }, { 151, 100 } })
+        EXPECT_EQ(At(x, y), Blue) << x << "," << y;
+    EXPECT_EQ(Ink({ 0, 0, 300, 300 }), (TvxRect { 10, 10, 210, 160 }));
+}
+
 // A picture at its own size on a half-pixel position is moved to the whole pixel, so it is
 // drawn sharp instead of being smeared over two columns.
 TEST_F(ImagePainting, UnscaledPicturesLandOnWholeDevicePixels)
