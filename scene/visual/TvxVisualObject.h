@@ -179,6 +179,9 @@ class TvxVisualObject : public TvxObject, public IvxVisualSource {
     // True for a parent that lays out all its children whenever one of them is resized by
     // its setter, aligned or not (a scroll box's content); false here.
     virtual bool RealignsOnChildResize() const { return false; }
+    // False for a child this object leaves out of its painting for now (a background hides
+    // its applied style); true here.
+    virtual bool PaintsChild(const TvxVisualObject* /*child*/) const { return true; }
     void Repaint() override;
 
     // Overrides of the tree.

@@ -74,6 +74,8 @@ void TvxVisualObject::PaintChildren()
             continue;
         if (designing && c->designHide_)
             continue;
+        if (!PaintsChild(c))
+            continue;
         const TvxRect ur = c->GetUpdateRect();
         if (ur.Width() == 0 || ur.Height() == 0)
             continue;

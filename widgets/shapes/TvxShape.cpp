@@ -21,9 +21,14 @@ HX_REGISTER_CLASS(TvxShape, TvxVisualObject)
 }
 
 TvxShape::TvxShape(TComponent* owner)
+    : TvxShape(owner, 0xFFE0E0E0, vgBrushSolid)
+{
+}
+
+TvxShape::TvxShape(TComponent* owner, TvxColor fillColor, TvxBrushStyle strokeStyle)
     : TvxVisualObject(owner)
-    , fill_(std::make_unique<TvxBrush>(vgBrushSolid, 0xFFE0E0E0))
-    , stroke_(std::make_unique<TvxBrush>(vgBrushSolid, 0xFF000000))
+    , fill_(std::make_unique<TvxBrush>(vgBrushSolid, fillColor))
+    , stroke_(std::make_unique<TvxBrush>(strokeStyle, 0xFF000000))
 {
     fill_->OnChange = [this](TObject*) { FillChanged(); };
     stroke_->OnChange = [this](TObject*) { StrokeChanged(); };

@@ -42,6 +42,9 @@ class TvxShape : public TvxVisualObject {
     void AfterPaint() override;
 
 protected:
+    // A shape whose brushes default otherwise (text: black fill, no outline).
+    TvxShape(TComponent* owner, TvxColor fillColor, TvxBrushStyle strokeStyle);
+
     // A published field changed: repaint, and make the effect picture again.
     void Changed();
 
