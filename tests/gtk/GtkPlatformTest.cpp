@@ -254,7 +254,7 @@ TEST_F(GtkPlatformTest, TerminationSignalsEndTheSessionOnTheUiThread)
 
 TEST_F(GtkPlatformTest, AWindowManagerCloseEndsTheSessionAndKeepsTheWindow)
 {
-    auto window = p->CreateLayeredWindow("Horalux");
+    auto window = p->CreateLayeredWindow("Horalux", hx::WindowKind::Clock);
     int ended = 0;
     p->OnSessionEnd = [&] {
         ++ended;
@@ -307,17 +307,17 @@ TEST_F(GtkPlatformTest, WorkAreaWithoutAWindowManagerIsTheScreen)
 
 TEST_F(GtkPlatformTest, LayeredWindowTakesTheFrameSizeAndRefusesBrokenFrames)
 {
-    auto window = p->CreateLayeredWindow("Horalux");
+    auto window = p->CreateLayeredWindow("Horalux", hx::WindowKind::Clock);
     window->SetPosition(100, 40);
     EXPECT_EQ(window->Left(), 100);
     EXPECT_EQ(window->Top(), 40);
     std::vector<uint32_t> frame(30 * 12, 0xff336699);
-    window->Push(reinterpret_cast<const uint8_t*>(frame.data()), 30, 12, 30 * 4, 200);
+    window->Push({ reinterpret_cast<const uint8_t*>(frame.data()), 30, 12, 30 * 4, 1, 200 });
     EXPECT_EQ(window->Width(), 30);
     EXPECT_EQ(window->Height(), 12);
-    window->Push(reinterpret_cast<const uint8_t*>(frame.data()), 40, 9, 30 * 4, 200); // stride too small
-    window->Push(nullptr, 10, 10, 40, 200);
-    window->Push(reinterpret_cast<const uint8_t*>(frame.data()), 0, 12, 30 * 4, 200);
+    window->Push({ reinterpret_cast<const uint8_t*>(frame.data()), 40, 9, 30 * 4, 1, 200 }); // stride too small
+    window->Push({ nullptr, 10, 10, 40, 1, 200 });
+    window->Push({ reinterpret_cast<const uint8_t*>(frame.data()), 0, 12, 30 * 4, 1, 200 });
     EXPECT_EQ(window->Width(), 30);
     EXPECT_EQ(window->Height(), 12);
     window->Show();
