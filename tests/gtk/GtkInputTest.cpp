@@ -173,4 +173,25 @@ TEST_F(GtkInputTest, ACapturedPointerReportsMotionOutsideTheWindow)
     EXPECT_TRUE(moves.empty()) << "released, the window sees no motion outside it";
 }
 
+TEST_F(GtkInputTest, TheSecondPressOfADoubleClickIsFlaggedAndWheelNotchesAre120)
+{
+    std::vector<std::string> log;
+    window_->OnMouseDown = [&](const hx::MouseEvent& e) {
+        log.push_back("down" + std::to_string(e.button) + (e.doubleClick ? " double" : ""));
+    };
+    window_->OnMouseWheel = [&](const hx::WheelEvent& e) { log.push_back("wheel " + std::to_string(e.delta)); };
+    window_->OnMouseEnter = [&] { log.push_back("enter"); };
+    window_->OnMouseLeave = [&] { log.push_back("leave"); };
+    Xdo("mousemove 300 300");
+    Xdo("mousemove 70 70");
+    // Three quick presses: the second is a double click, the third a plain press again.
+    Xdo("click --repeat 3 --delay 60 1");
+    Xdo("click 3");
+    Xdo("click 4 click 5");
+    Xdo("mousemove 300 300");
+    const std::vector<std::string> want { "enter", "down1", "down1 double", "down1", "down3", "wheel 120", "wheel -120",
+        "leave" };
+    EXPECT_EQ(log, want);
+}
+
 } // namespace
