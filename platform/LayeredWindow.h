@@ -166,6 +166,9 @@ public:
     std::function<void()> OnFocusIn;
     std::function<void()> OnFocusOut;
     std::function<void(int scale)> OnScaleChanged;
+    // The window manager gave the window another logical size (a drag started by BeginResize):
+    // the owner pushes a frame of that size. The window keeps showing the last frame until then.
+    std::function<void(int width, int height)> OnResize;
     // The window manager asks the window to close. Unhandled, a tool window hides (which ends
     // its modal run) and the clock window asks the program to end.
     std::function<void()> OnCloseRequest;

@@ -416,7 +416,9 @@ void GtkLayeredWindow::PushFrame(const LayerFrame& f, const PixelBox* changed)
         width_ = width;
         height_ = height;
         const int logicalWidth = width / scale, logicalHeight = height / scale;
-        gtk_widget_set_size_request(window_, logicalWidth, logicalHeight);
+        // A minimum size would keep a resize grip from making a tool window smaller.
+        if (kind_ == WindowKind::Clock)
+            gtk_widget_set_size_request(window_, logicalWidth, logicalHeight);
         gtk_window_resize(GTK_WINDOW(window_), logicalWidth, logicalHeight);
         // A resize alone lets the window manager pull the window back onto the screen; with
         // the position in the same request it keeps the left edge where it is, as the
@@ -1093,6 +1095,12 @@ gboolean GtkLayeredWindow::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpo
         return FALSE;
     self->left_ = event->x;
     self->top_ = event->y;
+    // A size of the window manager's own (a resize drag), not the answer to a push.
+    const bool news = event->width != self->configuredWidth_ || event->height != self->configuredHeight_;
+    self->configuredWidth_ = event->width;
+    self->configuredHeight_ = event->height;
+    if (news && self->width_ > 0 && (event->width != self->Width() || event->height != self->Height()))
+        Fire(self->OnResize, self->alive_, event->width, event->height);
     return FALSE;
 }
 

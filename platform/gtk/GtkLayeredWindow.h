@@ -122,6 +122,7 @@ private:
     bool showing_ = false;
     bool moved_ = false;
     bool mapped_ = false; // configure positions count only once the window manager has it
+    int configuredWidth_ = 0, configuredHeight_ = 0; // the last configure event's size
     unsigned long frames_ = 0;
     void* gc_ = nullptr; // the X graphics context of PutDirect (GC), made on first use
     void* gcDisplay_ = nullptr; // the Display it belongs to

@@ -201,6 +201,12 @@ void HeadlessWindow::InjectScale(int scale)
     Call(OnScaleChanged, scale);
 }
 
+void HeadlessWindow::InjectResize(int width, int height)
+{
+    if (width != Width() || height != Height())
+        Call(OnResize, width, height);
+}
+
 void HeadlessWindow::InjectCloseRequest()
 {
     if (OnCloseRequest)

@@ -94,6 +94,8 @@ public:
     void InjectText(const std::u16string& text);
     void InjectFocus(bool in);
     void InjectScale(int scale);
+    // The window manager's resize (logical size); the window keeps its frame until a push.
+    void InjectResize(int width, int height);
     void InjectCloseRequest();
 
     // Scripted gestures. A drag delivered by the window manager after BeginMove: moves the window.

@@ -194,4 +194,21 @@ TEST_F(GtkInputTest, TheSecondPressOfADoubleClickIsFlaggedAndWheelNotchesAre120)
     EXPECT_EQ(log, want);
 }
 
+TEST_F(GtkInputTest, ASizeFromTheWindowManagerAsksTheOwnerForAFrame)
+{
+    std::vector<std::pair<int, int>> sizes;
+    window_->OnResize = [&](int w, int h) { sizes.emplace_back(w, h); };
+    // What a window manager's resize drag does to the X window (there is none on this display).
+    GdkWindow* gdkWindow = gtk_widget_get_window(static_cast<hx::GtkLayeredWindow*>(window_.get())->Widget());
+    gdk_window_resize(gdkWindow, 45, 30);
+    ASSERT_TRUE(PumpUntil([&] { return !sizes.empty(); }));
+    EXPECT_EQ(sizes.back(), (std::pair<int, int>(45, 30)));
+    // The owner's frame of that size is no news.
+    std::vector<uint32_t> smaller(45 * 30, 0xFF000000);
+    window_->Push({ reinterpret_cast<const uint8_t*>(smaller.data()), 45, 30, 45 * 4, 1, 255 });
+    PumpUntil([] { return false; }, 200ms);
+    EXPECT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(window_->Width(), 45);
+}
+
 } // namespace

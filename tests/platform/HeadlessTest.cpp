@@ -90,6 +90,8 @@ namespace {
             w.OnFocusIn = [this] { log.push_back("focus in"); };
             w.OnFocusOut = [this] { log.push_back("focus out"); };
             w.OnScaleChanged = [this](int s) { log.push_back("scale " + std::to_string(s)); };
+            w.OnResize
+                = [this](int cx, int cy) { log.push_back("resize " + std::to_string(cx) + "x" + std::to_string(cy)); };
         }
         MouseEvent At(double x, double y, int button = 0)
         {
@@ -119,11 +121,13 @@ namespace {
         w.InjectText(u"中文字");
         w.InjectScale(2);
         w.InjectScale(2); // no change, no event
+        w.InjectResize(2, 2); // the size it has
+        w.InjectResize(5, 3);
         w.Hide();
         const std::vector<std::string> want { "focus in", "move 0 @1.500000,0.500000", "down 1 @1.000000,1.000000",
             "up 1 @1.000000,1.000000", "down 1 double @1.000000,1.000000", "up 1 @1.000000,1.000000",
             "down 3 @0.000000,0.000000", "menu 3 @0.000000,0.000000", "up 3 @0.000000,0.000000", "wheel -120", "enter",
-            "leave", "keydown 27", "keyup 27", "char 3", "text 3", "scale 2", "focus out" };
+            "leave", "keydown 27", "keyup 27", "char 3", "text 3", "scale 2", "resize 5x3", "focus out" };
         EXPECT_EQ(log, want);
     }
 
