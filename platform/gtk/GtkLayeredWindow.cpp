@@ -696,6 +696,7 @@ void GtkLayeredWindow::RunModal()
     modalLoop_ = g_main_loop_new(nullptr, FALSE);
     GMainLoop* loop = modalLoop_;
     auto alive = alive_;
+    modalWindows_.push_back(this);
     g_main_loop_run(loop);
     g_main_loop_unref(loop);
     // The window may have gone while its loop ran (EndModal ran in its destructor).
@@ -707,8 +708,16 @@ void GtkLayeredWindow::EndModal()
 {
     if (!modalLoop_)
         return;
+    std::erase(modalWindows_, this);
     g_main_loop_quit(modalLoop_);
     modalLoop_ = nullptr; // RunModal unrefs it
+}
+
+void GtkLayeredWindow::EndAllModal()
+{
+    const std::vector<GtkLayeredWindow*> windows = modalWindows_;
+    for (GtkLayeredWindow* w : windows)
+        w->EndModal();
 }
 
 namespace {

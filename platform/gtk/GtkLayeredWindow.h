@@ -66,6 +66,9 @@ public:
     void BeginMove(const MouseEvent& from) override;
 
     GtkWidget* Widget() const { return window_; }
+    // Ends every window's modal run: the program's loop is ending (a nested loop would hold
+    // the outer one until the window closed).
+    static void EndAllModal();
 
 private:
     static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
@@ -154,6 +157,7 @@ private:
     std::string tooltip_;
     LogicalRect tooltipArea_;
     GMainLoop* modalLoop_ = nullptr;
+    static inline std::vector<GtkLayeredWindow*> modalWindows_; // UI thread only
 };
 
 } // namespace hx

@@ -214,6 +214,7 @@ namespace {
         void Quit() override
         {
             EndLoop();
+            GtkLayeredWindow::EndAllModal();
             g_main_loop_quit(loop_);
         }
 

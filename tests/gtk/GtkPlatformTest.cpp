@@ -269,6 +269,35 @@ TEST_F(GtkPlatformTest, AWindowManagerCloseEndsTheSessionAndKeepsTheWindow)
     EXPECT_TRUE(gtk_widget_get_realized(widget)) << "the program decides when its window goes";
 }
 
+TEST_F(GtkPlatformTest, QuitEndsAModalRunSoThatTheProgramCanEnd)
+{
+    auto window = p->CreateLayeredWindow("settings", hx::WindowKind::Tool);
+    std::vector<uint32_t> frame(20 * 10, 0xff336699);
+    window->Push({ reinterpret_cast<const uint8_t*>(frame.data()), 20, 10, 20 * 4, 1, 255 });
+    window->Show();
+    // A guard of GLib's own (the platform's timers stop with Quit): if the modal run outlived
+    // Quit, this would end it and the test would fail instead of hanging.
+    struct Guard {
+        hx::ILayeredWindow* window;
+        bool fired = false;
+    } guard { window.get() };
+    const guint source = g_timeout_add(
+        3000,
+        [](gpointer data) -> gboolean {
+            auto* g = static_cast<Guard*>(data);
+            g->fired = true;
+            g->window->EndModal();
+            return G_SOURCE_REMOVE;
+        },
+        &guard);
+    p->Post([&] { p->Quit(); });
+    window->RunModal();
+    if (!guard.fired)
+        g_source_remove(source);
+    EXPECT_FALSE(guard.fired);
+    EXPECT_FALSE(window->InModal());
+}
+
 TEST_F(GtkPlatformTest, ConfigDirFollowsXdgAndIgnoresARelativeOne)
 {
     const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
