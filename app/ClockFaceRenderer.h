@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/ClockFaceNaive.h"
-#include "platform/LayeredWindow.h"
+#include "platform/PiecesWindow.h"
 #include "platform/cairo/CairoPtr.h"
 
 #include <cstddef>

@@ -41,7 +41,7 @@ Tfrm_clock::Tfrm_clock(IPlatform& platform, KeyStore& store, ClockServices servi
     : platform_(platform)
     , store_(store)
     , services_(std::move(services))
-    , window_(platform.CreateLayeredWindow("Horalux"))
+    , window_(platform.CreateLayeredWindow("Horalux", WindowKind::Clock))
     , menu_(platform.CreateContextMenu())
     , format_(platform.GetLongTimeFormat())
 {
@@ -56,11 +56,11 @@ Tfrm_clock::Tfrm_clock(IPlatform& platform, KeyStore& store, ClockServices servi
     window_->OnMouseMove = [this](const MouseEvent& e) {
         // Only a move with the left button held starts the window manager's move: on X11 a
         // move started without a pressed button would glue the window to the pointer.
-        if (e.leftDown)
+        if (e.LeftDown())
             window_->BeginMove(e);
     };
-    window_->OnDoubleClick = [this](const MouseEvent&) {
-        if (content_)
+    window_->OnMouseDown = [this](const MouseEvent& e) {
+        if (e.doubleClick && e.button == 1 && content_)
             content_->Show();
     };
     window_->OnContextMenu = [this](const MouseEvent& e) { menu_->Popup(e); };

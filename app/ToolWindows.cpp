@@ -5,7 +5,7 @@
 namespace hx {
 
 ToolWindow::ToolWindow(IPlatform& platform, const std::string& title)
-    : window_(platform.CreateLayeredWindow(title))
+    : window_(platform.CreateLayeredWindow(title, WindowKind::Tool))
     , title_(title)
 {
 }

@@ -60,8 +60,9 @@ bool DrawClockPieces(ILayeredWindow& window, const ClockFaceInput& input, ClockF
 {
     // Kept from tick to tick for its vector's capacity; UI thread only, like the renderer.
     static ClockFaceArrangement arrangement;
-    if (window.TakesPieces() && renderer.Arrange(input, arrangement)
-        && window.ShowPieces(ToPieceFrame(arrangement), kFaceWindowAlpha))
+    IPiecesWindow* pieces = window.Pieces();
+    if (pieces && pieces->TakesPieces() && renderer.Arrange(input, arrangement)
+        && pieces->ShowPieces(ToPieceFrame(arrangement), kFaceWindowAlpha))
         return true;
     // The window went on showing pushed pixels: the next arrangement is news to it as a whole.
     renderer.ForgetArrangement();
@@ -86,7 +87,7 @@ void DrawClock(IPlatform& platform, ILayeredWindow& window, const TsettingsRec& 
         changed.width = std::max(0, x1 - changed.x);
         changed.height = std::max(0, y1 - changed.y);
     }
-    window.Push(frame.pixels, frame.width, frame.height, frame.stride, kFaceWindowAlpha, &changed);
+    window.Push({ frame.pixels, frame.width, frame.height, frame.stride, 1, kFaceWindowAlpha }, std::span(&changed, 1));
 }
 
 void DrawClock(IPlatform& platform, ILayeredWindow& window, const TsettingsRec& settings, const LongTimeFormat& format)
@@ -94,7 +95,7 @@ void DrawClock(IPlatform& platform, ILayeredWindow& window, const TsettingsRec& 
     // Shared by whoever calls this, so its frames may go to more than one window: no hint.
     static ClockFaceRenderer renderer;
     const ClockFaceFrame frame = renderer.Render(FaceInputAt(settings, format, platform.Now()));
-    window.Push(frame.pixels, frame.width, frame.height, frame.stride, kFaceWindowAlpha);
+    window.Push({ frame.pixels, frame.width, frame.height, frame.stride, 1, kFaceWindowAlpha });
 }
 
 // The state the thread and the posted hand-overs share. A hand-over may run on the UI thread
@@ -255,9 +256,10 @@ void TshowClock::WarmChunk()
         const ClockFaceInput input = FaceInputAt(settings_, format_, warmNext_);
         // Placing the pieces draws the missing ones into the cache without touching the kept
         // frame; a window that keeps pieces takes them now. Otherwise the frame is drawn.
-        if (renderer_.Arrange(input, warmArrangement_, false))
-            window_.KeepPieces(ToPieceFrame(warmArrangement_));
-        else
+        if (renderer_.Arrange(input, warmArrangement_, false)) {
+            if (IPiecesWindow* pieces = window_.Pieces())
+                pieces->KeepPieces(ToPieceFrame(warmArrangement_));
+        } else
             warmChanged_ = UnionOfBoxes(warmChanged_, renderer_.Render(input).changed);
         warmNext_ += std::chrono::seconds(1);
     }

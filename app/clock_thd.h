@@ -4,6 +4,7 @@
 
 #include "app/ClockFaceRenderer.h"
 #include "config/clock_data.h"
+#include "platform/PiecesWindow.h"
 #include "platform/Platform.h"
 
 #include <chrono>

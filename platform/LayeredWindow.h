@@ -1,57 +1,106 @@
 // A borderless, always-on-top window whose pixels carry their own alpha (the desktop's
-// stand-in for a layered window). Input reaches it only where a pushed pixel has alpha > 0.
+// stand-in for a layered window): its owner pushes whole premultiplied frames and gets the
+// window's mouse, keyboard, input-method and focus events back. Input reaches it only where a
+// pushed pixel has alpha > 0. Both the clock and the scene host of the tool windows draw on it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <string>
 
 namespace hx {
 
-struct MouseEvent {
-    int x = 0, y = 0; // window coordinates
-    int rootX = 0, rootY = 0; // screen coordinates
-    int button = 0; // 1 left, 2 middle, 3 right; 0 for a plain move
-    bool leftDown = false; // left button held during a move
-    uint32_t time = 0; // the platform's event time, needed to start a window move
-};
+class IPiecesWindow;
 
-// A box of pixels in frame coordinates; empty when width or height is 0.
+// A box of pixels; empty when width or height is 0.
 struct PixelBox {
     int x = 0, y = 0, width = 0, height = 0;
     bool Empty() const { return width <= 0 || height <= 0; }
     bool operator==(const PixelBox&) const = default;
 };
 
-// A picture piece placed in a frame: in columns [a, b) the frame shows the piece's colour
-// pixels (premultiplied ARGB32) at (x, y), and over them the frame's gradient through the
-// piece's coverage (A8) at the same place. Pieces with the same id have the same pixels.
-struct PiecePlacement {
-    int a = 0, b = 0; // frame columns, end exclusive
-    int x = 0, y = 0; // where the piece's top-left pixel lands in the frame
-    uint64_t id = 0;
-    int width = 0, height = 0;
-    const uint8_t* color = nullptr;
-    int colorStride = 0;
-    const uint8_t* coverage = nullptr;
-    int coverageStride = 0;
+// A frame for Push: top-down premultiplied ARGB32 (cairo's ARGB32, the same bytes as a 32-bit
+// BGRA DIB on little-endian), measured in DEVICE pixels. `scale` is how many device pixels
+// make one logical pixel: a window of logical size W x H at scale 2 takes a 2W x 2H frame.
+// Every pixel is multiplied by constantAlpha/255 on screen.
+struct LayerFrame {
+    const uint8_t* pixels = nullptr;
+    int width = 0, height = 0; // device pixels
+    int stride = 0; // bytes from one row to the next
+    int scale = 1;
+    uint8_t constantAlpha = 255;
 };
 
-// A frame described by its pieces: transparent, then every placement, under a horizontal
-// gradient from startColor at x = 0 to endColor at x = width (0xAARRGGBB, repeating).
-// `changed` is where it may differ from the previous pieces frame.
-struct PieceFrame {
-    int width = 0, height = 0;
-    uint32_t startColor = 0, endColor = 0;
-    const PiecePlacement* placements = nullptr;
-    size_t count = 0;
-    PixelBox changed;
+// Modifier keys and held mouse buttons, as the toolkit's desktop reports them with input.
+enum KeyState : unsigned {
+    kShiftHeld = 1u << 0,
+    kCtrlHeld = 1u << 1,
+    kAltHeld = 1u << 2,
+    kLeftHeld = 1u << 3,
+    kRightHeld = 1u << 4,
+    kMiddleHeld = 1u << 5,
 };
+
+struct MouseEvent {
+    double x = 0, y = 0; // window logical coordinates
+    int rootX = 0, rootY = 0; // screen coordinates (device pixels of the X screen)
+    int button = 0; // 1 left, 2 middle, 3 right; 0 for a plain move
+    unsigned state = 0; // KeyState bits; for a press the pressed button is already held
+    bool doubleClick = false; // the second press of a double click
+    uint32_t time = 0; // the platform's event time, needed to start a window move or resize
+    bool LeftDown() const { return (state & kLeftHeld) != 0; }
+};
+
+struct WheelEvent {
+    double x = 0, y = 0; // window logical coordinates
+    int rootX = 0, rootY = 0;
+    int delta = 0; // 120 per notch; positive = away from the user (up) or to the right
+    bool horizontal = false;
+    unsigned state = 0;
+};
+
+struct KeyEvent {
+    int key = 0; // Windows virtual-key code (VK_*): 'A'..'Z', '0'..'9', 13 Enter, 27 Escape, ...
+    unsigned state = 0; // KeyState bits at the moment of the key
+    bool repeat = false; // auto-repeat of a held key
+    uint32_t time = 0;
+};
+
+// The toolkit's cursor shapes.
+enum class MouseCursor {
+    Default,
+    Arrow,
+    IBeam,
+    HandPoint,
+    SizeNWSE,
+    SizeNESW,
+    SizeWE,
+    SizeNS,
+    SizeAll,
+    Wait,
+    Cross,
+    No,
+};
+
+// The edge or corner a resize grip drags.
+enum class ResizeEdge { Left, Top, Right, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+
+// A rectangle in window logical coordinates.
+struct LogicalRect {
+    double x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const LogicalRect&) const = default;
+};
+
+// The clock window never takes focus; a tool window takes key focus when shown or clicked.
+enum class WindowKind { Clock, Tool };
 
 class ILayeredWindow {
 public:
     virtual ~ILayeredWindow() = default;
 
+    // Position in screen pixels; size in logical pixels (the last frame's size / its scale).
     virtual void SetPosition(int left, int top) = 0;
     virtual int Left() const = 0;
     virtual int Top() const = 0;
@@ -62,52 +111,67 @@ public:
     virtual void Hide() = 0;
     virtual bool IsShowing() const = 0;
 
-    // Pushes a top-down premultiplied ARGB32 buffer (cairo's ARGB32, the same bytes as a
-    // 32-bit BGRA DIB on little-endian). The window takes the buffer's size; every pixel is
-    // scaled by constantAlpha/255 on screen. Input shape: pixels with alpha > 0.
-    virtual void Push(const uint8_t* pixels, int width, int height, int stride, uint8_t constantAlpha) = 0;
+    // Shows `frame`; the window takes its logical size. Input shape: pixels with alpha > 0.
+    // `changed` (device pixels) is a promise: every pixel outside those boxes equals that of
+    // the previous push, which had the same size, scale and constant alpha. A window may then
+    // look at the boxes only; a single empty box means nothing changed. An empty span, or a
+    // push of another size, scale or alpha, is a full push. Windows that cannot use the
+    // promise take the whole frame, which is always right.
+    virtual void Push(const LayerFrame& frame, std::span<const PixelBox> changed = {}) = 0;
 
-    // The same, with a promise from the caller: every pixel outside `changed` equals that of
-    // the previous push, which had the same size and constant alpha. A window may then look
-    // at the box only, and do nothing at all for an empty box. A null `changed`, or a push of
-    // another size or alpha, is a full push. Windows that cannot use the promise take the
-    // whole frame, which is always right.
-    virtual void Push(
-        const uint8_t* pixels, int width, int height, int stride, uint8_t constantAlpha, const PixelBox* changed)
-    {
-        (void)changed;
-        Push(pixels, width, height, stride, constantAlpha);
-    }
+    // Device pixels per logical pixel on the window's monitor; frames of this scale are put
+    // 1:1. OnScaleChanged tells the owner to render again at the new scale.
+    virtual int ScaleFactor() const = 0;
 
-    // Shows a frame composed from pieces the window keeps (on the display server, where it
-    // can), so that a frame of known pieces costs the program no pixel work: the same as a
-    // Push of that frame's pixels. False when this window cannot; then nothing was done and the
-    // caller pushes pixels instead. After a Push, the next pieces frame is taken whole.
-    // Whether ShowPieces can take a frame now at all: a caller spares itself describing one
-    // to a window that shows pixels only.
-    virtual bool TakesPieces() const { return false; }
-    virtual bool ShowPieces(const PieceFrame& frame, uint8_t constantAlpha)
-    {
-        (void)frame, (void)constantAlpha;
-        return false;
-    }
+    virtual void SetCursor(MouseCursor shape) = 0;
+    // All pointer input goes to this window, outside it too, until released (or the window hides).
+    virtual void SetCapture(bool on) = 0;
+    virtual bool HasCapture() const = 0;
+    // A tooltip for `area` (logical): shown while the pointer rests there; empty text hides it.
+    virtual void SetTooltip(const std::u16string& text, const LogicalRect& area) = 0;
+    // Text input through the input method: on while an editor has focus. The candidate window
+    // follows the IME cursor (logical, the caret's rectangle).
+    virtual void SetTextInput(bool on) = 0;
+    virtual void SetImeCursor(const LogicalRect& caret) = 0;
+    virtual bool HasFocus() const = 0;
 
-    // Pieces of frames to come: a window that keeps pieces may take them now, so that showing
-    // those frames later costs no transfer. False when it does not keep pieces (yet).
-    virtual bool KeepPieces(const PieceFrame& frame)
-    {
-        (void)frame;
-        return false;
-    }
+    // Runs a nested loop until EndModal, or until the window hides or is destroyed. Posted
+    // work and timers keep running meanwhile. Returns at once when a modal run of this window
+    // is already going.
+    virtual void RunModal() = 0;
+    virtual void EndModal() = 0;
+    virtual bool InModal() const = 0;
 
-    // Hands the pointer to the window manager's move loop (the desktop's SC_MOVE).
+    // Hands the pointer to the window manager's move or resize loop (the desktop's SC_MOVE,
+    // SC_SIZE); `from` is the press (or a move with a button held) that starts it.
     virtual void BeginMove(const MouseEvent& from) = 0;
+    virtual void BeginResize(ResizeEdge edge, const MouseEvent& from) = 0;
 
-    std::function<void(const MouseEvent&)> OnMouseMove;
+    // The clock's pieces path, or nullptr for a window that shows pushed pixels only.
+    virtual IPiecesWindow* Pieces() { return nullptr; }
+
     std::function<void(const MouseEvent&)> OnMouseDown;
     std::function<void(const MouseEvent&)> OnMouseUp;
-    std::function<void(const MouseEvent&)> OnDoubleClick;
-    std::function<void(const MouseEvent&)> OnContextMenu; // right click
+    std::function<void(const MouseEvent&)> OnMouseMove;
+    std::function<void(const MouseEvent&)> OnContextMenu; // a press that asks for a menu (right click)
+    std::function<void(const WheelEvent&)> OnMouseWheel;
+    std::function<void()> OnMouseEnter;
+    std::function<void()> OnMouseLeave;
+    std::function<void(const KeyEvent&)> OnKeyDown;
+    std::function<void(const KeyEvent&)> OnKeyUp;
+    // WM_CHAR for control characters: Ctrl+letter 1..26, Backspace 8, Tab 9, Enter 13, Escape 27.
+    std::function<void(char16_t code, unsigned state)> OnChar;
+    // Text the input method committed (plain typed characters arrive here too).
+    std::function<void(const std::u16string& text)> OnTextInput;
+    std::function<void()> OnFocusIn;
+    std::function<void()> OnFocusOut;
+    std::function<void(int scale)> OnScaleChanged;
+    // The window manager gave the window another logical size (a drag started by BeginResize):
+    // the owner pushes a frame of that size. The window keeps showing the last frame until then.
+    std::function<void(int width, int height)> OnResize;
+    // The window manager asks the window to close. Unhandled, a tool window hides (which ends
+    // its modal run) and the clock window asks the program to end.
+    std::function<void()> OnCloseRequest;
 };
 
 } // namespace hx

@@ -50,7 +50,9 @@ public:
     std::function<void()> OnSessionEnd;
 
     virtual WorkArea GetWorkArea() = 0;
-    virtual std::unique_ptr<ILayeredWindow> CreateLayeredWindow(const std::string& title) = 0;
+    // A clock window never takes focus and may offer the pieces path (Pieces()); a tool window
+    // takes key focus when shown or clicked. Both are borderless, keep-above, off the taskbar.
+    virtual std::unique_ptr<ILayeredWindow> CreateLayeredWindow(const std::string& title, WindowKind kind) = 0;
     virtual std::unique_ptr<IContextMenu> CreateContextMenu() = 0;
 
     // Opens an address in the default browser; never through a shell command line.

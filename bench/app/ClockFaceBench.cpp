@@ -8,6 +8,7 @@
 // running clock's tick), and reports how much of the frame its changed box covers.
 #include "app/ClockFaceStyle.h"
 #include "app/clock_thd.h"
+#include "platform/headless/StubLayeredWindow.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -30,7 +31,7 @@ namespace {
         void Run() override { }
         void Quit() override { }
         WorkArea GetWorkArea() override { return {}; }
-        std::unique_ptr<ILayeredWindow> CreateLayeredWindow(const std::string&) override { return nullptr; }
+        std::unique_ptr<ILayeredWindow> CreateLayeredWindow(const std::string&, WindowKind) override { return nullptr; }
         std::unique_ptr<IContextMenu> CreateContextMenu() override { return nullptr; }
         void OpenUrl(const std::string&) override { }
         LongTimeFormat GetLongTimeFormat() override { return {}; }
@@ -40,24 +41,17 @@ namespace {
     };
 
     // Keeps a copy of the pushed pixels, as a real window's buffer does.
-    class BenchWindow : public ILayeredWindow {
+    class BenchWindow : public headless::StubLayeredWindow {
     public:
         std::vector<uint8_t> pixels;
         int width = 0, height = 0, stride = 0;
-        void SetPosition(int, int) override { }
-        int Left() const override { return 0; }
-        int Top() const override { return 0; }
         int Width() const override { return width; }
         int Height() const override { return height; }
-        void Show() override { }
-        void Hide() override { }
-        bool IsShowing() const override { return true; }
-        void Push(const uint8_t* p, int w, int h, int s, uint8_t) override
+        void Push(const LayerFrame& f, std::span<const PixelBox>) override
         {
-            pixels.assign(p, p + static_cast<size_t>(s) * h);
-            width = w, height = h, stride = s;
+            pixels.assign(f.pixels, f.pixels + static_cast<size_t>(f.stride) * f.height);
+            width = f.width, height = f.height, stride = f.stride;
         }
-        void BeginMove(const MouseEvent&) override { }
     };
 
     // The plain rendering with the same time text and the same push.
@@ -66,8 +60,9 @@ namespace {
         SurfacePtr face = RenderClockFaceNaive(
             { FormatLongTime(f, ToLocal(platform.Now())), s.Font, s.FontSize, s.StartColor, s.EndColor });
         cairo_surface_flush(face.get());
-        window.Push(cairo_image_surface_get_data(face.get()), cairo_image_surface_get_width(face.get()),
-            cairo_image_surface_get_height(face.get()), cairo_image_surface_get_stride(face.get()), kFaceWindowAlpha);
+        window.Push({ cairo_image_surface_get_data(face.get()), cairo_image_surface_get_width(face.get()),
+            cairo_image_surface_get_height(face.get()), cairo_image_surface_get_stride(face.get()), 1,
+            kFaceWindowAlpha });
     }
 
     int MaxDifference(const BenchWindow& a, const BenchWindow& b)

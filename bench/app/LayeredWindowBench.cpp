@@ -86,10 +86,10 @@ namespace {
         }
         const bool hinted = state.range(0) != 0;
         const std::vector<Face>& faces = Faces();
-        GtkLayeredWindow window("Horalux", nullptr);
+        GtkLayeredWindow window("Horalux", WindowKind::Clock, nullptr);
         window.SetPosition(100, 100);
-        window.Push(
-            faces.back().pixels.data(), faces.back().width, faces.back().height, faces.back().stride, kFaceWindowAlpha);
+        window.Push({ faces.back().pixels.data(), faces.back().width, faces.back().height, faces.back().stride, 1,
+            kFaceWindowAlpha });
         window.Show();
         Pump(300ms);
         size_t i = 0;
@@ -97,7 +97,8 @@ namespace {
         for (auto _ : state) {
             const Face& f = faces[i % faces.size()];
             // Each face's box is against the face before it, the last one's included.
-            window.Push(f.pixels.data(), f.width, f.height, f.stride, kFaceWindowAlpha, hinted ? &f.changed : nullptr);
+            window.Push({ f.pixels.data(), f.width, f.height, f.stride, 1, kFaceWindowAlpha },
+                hinted ? std::span(&f.changed, 1) : std::span<const PixelBox>());
             boxShare += double(f.changed.width) * f.changed.height / (double(f.width) * f.height);
             if (++i % 100 == 0) {
                 state.PauseTiming();

@@ -19,11 +19,11 @@ int main(int argc, char** argv)
     if (!platform)
         return 1;
     platform->OnSessionEnd = [&] { platform->Quit(); };
-    auto window = platform->CreateLayeredWindow("Horalux floor");
+    auto window = platform->CreateLayeredWindow("Horalux floor", hx::WindowKind::Clock);
     std::vector<uint32_t> pixels(320 * 60, 0xC8000000u);
     window->SetPosition(100, 100);
     window->Show();
-    window->Push(reinterpret_cast<const uint8_t*>(pixels.data()), 320, 60, 320 * 4, 200);
+    window->Push({ reinterpret_cast<const uint8_t*>(pixels.data()), 320, 60, 320 * 4, 1, 200 });
     platform->StartTimer(1000, [] {});
     std::atomic<bool> stop { false };
     std::thread pacing([&] {

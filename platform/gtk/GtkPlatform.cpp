@@ -214,6 +214,7 @@ namespace {
         void Quit() override
         {
             EndLoop();
+            GtkLayeredWindow::EndAllModal();
             g_main_loop_quit(loop_);
         }
 
@@ -232,10 +233,13 @@ namespace {
             return { r.x, r.y, r.width, r.height };
         }
 
-        std::unique_ptr<ILayeredWindow> CreateLayeredWindow(const std::string& title) override
+        std::unique_ptr<ILayeredWindow> CreateLayeredWindow(const std::string& title, WindowKind kind) override
         {
+            // A tool window asked to close hides; the clock's close is the program's end.
+            if (kind == WindowKind::Tool)
+                return std::make_unique<GtkLayeredWindow>(title, kind, nullptr);
             std::weak_ptr<LoopState> weak = state_;
-            return std::make_unique<GtkLayeredWindow>(title, [this, weak] {
+            return std::make_unique<GtkLayeredWindow>(title, kind, [this, weak] {
                 auto state = weak.lock();
                 if (state && !state->destroyed)
                     SessionEnd("the window manager asked the window to close");

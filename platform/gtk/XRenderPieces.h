@@ -4,7 +4,7 @@
 // the count of X resources never changes while the size stays.
 #pragma once
 
-#include "platform/LayeredWindow.h"
+#include "platform/PiecesWindow.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrender.h>

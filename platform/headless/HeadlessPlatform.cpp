@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <future>
 
@@ -20,31 +21,48 @@ void HeadlessWindow::SetPosition(int left, int top)
     top_ = top;
 }
 
-void HeadlessWindow::Push(const uint8_t* pixels, int width, int height, int stride, uint8_t constantAlpha)
+void HeadlessWindow::Show()
 {
-    width_ = std::max(width, 0);
-    height_ = std::max(height, 0);
-    constantAlpha_ = constantAlpha;
-    pixels_.assign(static_cast<size_t>(width_) * height_, 0);
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&pixels_[static_cast<size_t>(y) * width_], pixels + static_cast<size_t>(y) * stride,
-            static_cast<size_t>(width_) * 4);
-    ++pushes_;
+    showing_ = true;
+    if (kind_ == WindowKind::Tool)
+        InjectFocus(true);
 }
 
-void HeadlessWindow::Push(
-    const uint8_t* pixels, int width, int height, int stride, uint8_t constantAlpha, const PixelBox* changed)
+void HeadlessWindow::Hide()
 {
-    if (!changed || pushes_ == 0 || width != width_ || height != height_ || constantAlpha != constantAlpha_) {
-        Push(pixels, width, height, stride, constantAlpha);
+    showing_ = false;
+    captured_ = false;
+    modal_ = false;
+    if (focused_)
+        InjectFocus(false);
+}
+
+void HeadlessWindow::Push(const LayerFrame& f, std::span<const PixelBox> changed)
+{
+    if (!f.pixels || f.width <= 0 || f.height <= 0 || f.stride < f.width * 4 || f.scale < 1)
+        return; // the desktop refuses these too
+    PushRecord record { f.width, f.height, f.scale, f.constantAlpha, { changed.begin(), changed.end() } };
+    const bool whole = changed.empty() || pushes_.empty() || f.width != width_ || f.height != height_
+        || f.scale != scale_ || f.constantAlpha != constantAlpha_;
+    pushes_.push_back(std::move(record));
+    if (whole) {
+        width_ = f.width;
+        height_ = f.height;
+        scale_ = f.scale;
+        constantAlpha_ = f.constantAlpha;
+        pixels_.assign(static_cast<size_t>(width_) * height_, 0);
+        for (int y = 0; y < height_; ++y)
+            std::memcpy(&pixels_[static_cast<size_t>(y) * width_], f.pixels + static_cast<size_t>(y) * f.stride,
+                static_cast<size_t>(width_) * 4);
         return;
     }
-    const int x0 = std::max(changed->x, 0), x1 = std::min(changed->x + changed->width, width_);
-    const int y0 = std::max(changed->y, 0), y1 = std::min(changed->y + changed->height, height_);
-    for (int y = y0; y < y1 && x0 < x1; ++y)
-        std::memcpy(&pixels_[static_cast<size_t>(y) * width_ + x0], pixels + static_cast<size_t>(y) * stride + 4 * x0,
-            static_cast<size_t>(x1 - x0) * 4);
-    ++pushes_;
+    for (const PixelBox& box : changed) {
+        const int x0 = std::max(box.x, 0), x1 = std::min(box.x + box.width, width_);
+        const int y0 = std::max(box.y, 0), y1 = std::min(box.y + box.height, height_);
+        for (int y = y0; y < y1 && x0 < x1; ++y)
+            std::memcpy(&pixels_[static_cast<size_t>(y) * width_ + x0],
+                f.pixels + static_cast<size_t>(y) * f.stride + 4 * x0, static_cast<size_t>(x1 - x0) * 4);
+    }
 }
 
 uint32_t HeadlessWindow::PixelAt(int x, int y) const
@@ -54,55 +72,181 @@ uint32_t HeadlessWindow::PixelAt(int x, int y) const
     return pixels_[static_cast<size_t>(y) * width_ + x];
 }
 
+bool HeadlessWindow::HitTest(double x, double y) const
+{
+    return (PixelAt(static_cast<int>(std::floor(x * scale_)), static_cast<int>(std::floor(y * scale_))) >> 24) != 0;
+}
+
+void HeadlessWindow::SetTooltip(const std::u16string& text, const LogicalRect& area)
+{
+    tooltip_ = text;
+    tooltipArea_ = text.empty() ? LogicalRect {} : area;
+}
+
+void HeadlessWindow::RunModal()
+{
+    if (modal_ || !owner_)
+        return;
+    modal_ = true;
+    ++modalRuns_;
+    HeadlessPlatform* owner = owner_;
+    while (modal_ && !owner->Quitting())
+        owner->WaitAndRunPending(std::chrono::milliseconds(50));
+    modal_ = false;
+}
+
 void HeadlessWindow::BeginMove(const MouseEvent&)
 {
     ++moveRequests_;
     moving_ = true;
+    captured_ = false;
 }
 
-MouseEvent HeadlessWindow::Event(int x, int y, int button) const
+void HeadlessWindow::BeginResize(ResizeEdge edge, const MouseEvent&)
+{
+    resizes_.push_back(edge);
+    captured_ = false;
+}
+
+MouseEvent HeadlessWindow::Event(double x, double y, int button) const
 {
     MouseEvent e;
     e.x = x;
     e.y = y;
-    e.rootX = left_ + x;
-    e.rootY = top_ + y;
+    e.rootX = left_ + static_cast<int>(std::floor(x));
+    e.rootY = top_ + static_cast<int>(std::floor(y));
     e.button = button;
     return e;
 }
 
+namespace {
+    template <typename Handler, typename... Args> void Call(const Handler& handler, const Args&... args)
+    {
+        if (handler) {
+            auto copy = handler; // the handler may replace itself
+            copy(args...);
+        }
+    }
+} // namespace
+
+void HeadlessWindow::InjectMouseDown(const MouseEvent& e)
+{
+    if (!Reaches(e.x, e.y))
+        return;
+    if (kind_ == WindowKind::Tool && !focused_)
+        InjectFocus(true);
+    Call(OnMouseDown, e);
+    if (e.button == 3)
+        Call(OnContextMenu, e);
+}
+
+void HeadlessWindow::InjectMouseUp(const MouseEvent& e)
+{
+    if (Reaches(e.x, e.y))
+        Call(OnMouseUp, e);
+}
+
+void HeadlessWindow::InjectMouseMove(const MouseEvent& e)
+{
+    if (Reaches(e.x, e.y))
+        Call(OnMouseMove, e);
+}
+
+void HeadlessWindow::InjectWheel(const WheelEvent& e)
+{
+    if (Reaches(e.x, e.y))
+        Call(OnMouseWheel, e);
+}
+
+void HeadlessWindow::InjectEnter() { Call(OnMouseEnter); }
+void HeadlessWindow::InjectLeave() { Call(OnMouseLeave); }
+
+void HeadlessWindow::InjectKeyDown(const KeyEvent& e)
+{
+    if (focused_)
+        Call(OnKeyDown, e);
+}
+
+void HeadlessWindow::InjectKeyUp(const KeyEvent& e)
+{
+    if (focused_)
+        Call(OnKeyUp, e);
+}
+
+void HeadlessWindow::InjectChar(char16_t code, unsigned state)
+{
+    if (focused_)
+        Call(OnChar, code, state);
+}
+
+void HeadlessWindow::InjectText(const std::u16string& text)
+{
+    if (focused_ && !text.empty())
+        Call(OnTextInput, text);
+}
+
+void HeadlessWindow::InjectFocus(bool in)
+{
+    if (in == focused_)
+        return;
+    focused_ = in;
+    Call(in ? OnFocusIn : OnFocusOut);
+}
+
+void HeadlessWindow::InjectScale(int scale)
+{
+    if (scale < 1 || scale == windowScale_)
+        return;
+    windowScale_ = scale;
+    Call(OnScaleChanged, scale);
+}
+
+void HeadlessWindow::InjectResize(int width, int height)
+{
+    if (width != Width() || height != Height())
+        Call(OnResize, width, height);
+}
+
+void HeadlessWindow::InjectCloseRequest()
+{
+    if (OnCloseRequest)
+        Call(OnCloseRequest);
+    else if (kind_ == WindowKind::Tool)
+        Hide();
+}
+
 void HeadlessWindow::SimulateMouseMove(int x, int y, bool leftDown)
 {
-    if (!HitTest(x, y))
-        return; // fully transparent pixels let the mouse through
     auto e = Event(x, y, 0);
-    e.leftDown = leftDown;
-    if (OnMouseMove)
-        OnMouseMove(e);
+    e.state = leftDown ? unsigned(kLeftHeld) : 0u;
+    InjectMouseMove(e);
 }
 
 void HeadlessWindow::SimulateMouseDown(int x, int y, int button)
 {
-    if (!HitTest(x, y))
-        return;
-    if (OnMouseDown)
-        OnMouseDown(Event(x, y, button));
+    auto e = Event(x, y, button);
+    e.state = button == 1 ? kLeftHeld : button == 3 ? kRightHeld : kMiddleHeld;
+    InjectMouseDown(e);
 }
 
 void HeadlessWindow::SimulateDoubleClick(int x, int y)
 {
-    if (!HitTest(x, y))
-        return;
-    if (OnDoubleClick)
-        OnDoubleClick(Event(x, y, 1));
+    auto press = Event(x, y, 1);
+    press.state = kLeftHeld;
+    const auto release = Event(x, y, 1);
+    InjectMouseDown(press);
+    InjectMouseUp(release);
+    press.doubleClick = true;
+    InjectMouseDown(press);
+    InjectMouseUp(release);
 }
 
 void HeadlessWindow::SimulateRightClick(int x, int y)
 {
-    if (!HitTest(x, y))
-        return;
-    if (OnContextMenu)
-        OnContextMenu(Event(x, y, 3));
+    auto press = Event(x, y, 3);
+    press.state = kRightHeld;
+    InjectMouseDown(press);
+    InjectMouseUp(Event(x, y, 3));
 }
 
 void HeadlessWindow::SimulateWindowManagerMove(int dx, int dy)
@@ -363,9 +507,9 @@ bool HeadlessPlatform::Quitting() const
     return quitting_;
 }
 
-std::unique_ptr<ILayeredWindow> HeadlessPlatform::CreateLayeredWindow(const std::string& title)
+std::unique_ptr<ILayeredWindow> HeadlessPlatform::CreateLayeredWindow(const std::string& title, WindowKind kind)
 {
-    auto w = std::make_unique<HeadlessWindow>(this, title);
+    auto w = std::make_unique<HeadlessWindow>(this, title, kind);
     windows_.push_back(w.get());
     return w;
 }

@@ -15,11 +15,19 @@ namespace hx::headless {
 
 class HeadlessPlatform;
 
+// One push as the window took it.
+struct PushRecord {
+    int width = 0, height = 0, scale = 1; // device pixels
+    uint8_t constantAlpha = 255;
+    std::vector<PixelBox> changed; // empty: a full push
+};
+
 class HeadlessWindow final : public ILayeredWindow {
 public:
-    HeadlessWindow(HeadlessPlatform* owner, std::string title)
+    HeadlessWindow(HeadlessPlatform* owner, std::string title, WindowKind kind)
         : owner_(owner)
         , title_(std::move(title))
+        , kind_(kind)
     {
     }
     ~HeadlessWindow() override;
@@ -27,47 +35,105 @@ public:
     void SetPosition(int left, int top) override;
     int Left() const override { return left_; }
     int Top() const override { return top_; }
-    int Width() const override { return width_; }
-    int Height() const override { return height_; }
-    void Show() override { showing_ = true; }
-    void Hide() override { showing_ = false; }
+    int Width() const override { return width_ / scale_; }
+    int Height() const override { return height_ / scale_; }
+    // A tool window takes the focus when shown, as on the desktop.
+    void Show() override;
+    void Hide() override;
     bool IsShowing() const override { return showing_; }
-    void Push(const uint8_t* pixels, int width, int height, int stride, uint8_t constantAlpha) override;
-    // Takes the promise at its word and copies the box only, as a real window would: a wrong
+    // Takes the promise at its word and copies the boxes only, as a real window would: a wrong
     // box then shows as wrong pixels.
-    void Push(const uint8_t* pixels, int width, int height, int stride, uint8_t constantAlpha,
-        const PixelBox* changed) override;
+    void Push(const LayerFrame& frame, std::span<const PixelBox> changed = {}) override;
+    int ScaleFactor() const override { return windowScale_; }
+    void SetCursor(MouseCursor shape) override { cursor_ = shape; }
+    void SetCapture(bool on) override { captured_ = on && showing_; }
+    bool HasCapture() const override { return captured_; }
+    void SetTooltip(const std::u16string& text, const LogicalRect& area) override;
+    void SetTextInput(bool on) override { textInput_ = on; }
+    void SetImeCursor(const LogicalRect& caret) override { imeCursor_ = caret; }
+    bool HasFocus() const override { return focused_; }
+    // Runs the platform's posted work until EndModal, a hide, or the platform's Quit: tests
+    // inject events from posted calls.
+    void RunModal() override;
+    void EndModal() override { modal_ = false; }
+    bool InModal() const override { return modal_; }
     void BeginMove(const MouseEvent& from) override;
+    void BeginResize(ResizeEdge edge, const MouseEvent& from) override;
 
+    // --- what the window was told ---
     const std::string& Title() const { return title_; }
-    int PushCount() const { return pushes_; }
+    WindowKind Kind() const { return kind_; }
+    int PushCount() const { return static_cast<int>(pushes_.size()); }
+    const std::vector<PushRecord>& Pushes() const { return pushes_; }
     uint8_t ConstantAlpha() const { return constantAlpha_; }
-    // The last pushed pixel, premultiplied ARGB; 0 outside the buffer.
+    // The last pushed pixel at device pixel (x, y), premultiplied ARGB; 0 outside the buffer.
     uint32_t PixelAt(int x, int y) const;
-    // Whether a click at (x, y) would reach the window (alpha > 0, as on the desktop).
-    bool HitTest(int x, int y) const { return (PixelAt(x, y) >> 24) != 0; }
+    // Whether a click at logical (x, y) would reach the window (alpha > 0, as on the desktop).
+    bool HitTest(double x, double y) const;
     int MoveRequests() const { return moveRequests_; }
+    const std::vector<ResizeEdge>& ResizeRequests() const { return resizes_; }
+    MouseCursor Cursor() const { return cursor_; }
+    const std::u16string& TooltipText() const { return tooltip_; }
+    const LogicalRect& TooltipArea() const { return tooltipArea_; }
+    bool TextInput() const { return textInput_; }
+    const LogicalRect& ImeCursor() const { return imeCursor_; }
+    int ModalRuns() const { return modalRuns_; }
 
-    // Scripted input. A drag delivered by the window manager after BeginMove: moves the window.
+    // --- injected input: every event reaches the owner as the desktop would deliver it ---
+    // Mouse events at transparent pixels pass through unless the window has the capture.
+    void InjectMouseDown(const MouseEvent& e);
+    void InjectMouseUp(const MouseEvent& e);
+    void InjectMouseMove(const MouseEvent& e);
+    void InjectWheel(const WheelEvent& e);
+    void InjectEnter();
+    void InjectLeave();
+    // Key events and text reach a focused window only.
+    void InjectKeyDown(const KeyEvent& e);
+    void InjectKeyUp(const KeyEvent& e);
+    void InjectChar(char16_t code, unsigned state = 0);
+    void InjectText(const std::u16string& text);
+    void InjectFocus(bool in);
+    void InjectScale(int scale);
+    // The window manager's resize (logical size); the window keeps its frame until a push.
+    void InjectResize(int width, int height);
+    void InjectCloseRequest();
+
+    // Scripted gestures. A drag delivered by the window manager after BeginMove: moves the window.
     void SimulateMouseMove(int x, int y, bool leftDown = false);
     void SimulateMouseDown(int x, int y, int button = 1);
+    // Press, release, and the second press flagged double, release.
     void SimulateDoubleClick(int x, int y);
+    // A right press (OnMouseDown, then OnContextMenu) and its release.
     void SimulateRightClick(int x, int y);
     void SimulateWindowManagerMove(int dx, int dy);
 
 private:
     friend class HeadlessPlatform;
-    MouseEvent Event(int x, int y, int button) const;
+    MouseEvent Event(double x, double y, int button) const;
+    bool Reaches(double x, double y) const { return captured_ || HitTest(x, y); }
 
     HeadlessPlatform* owner_;
     std::string title_;
-    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    WindowKind kind_;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0; // size in device pixels
+    int scale_ = 1; // the last frame's
+    int windowScale_ = 1;
     bool showing_ = false;
-    int pushes_ = 0;
+    bool focused_ = false;
+    std::vector<PushRecord> pushes_;
     uint8_t constantAlpha_ = 255;
     std::vector<uint32_t> pixels_;
     int moveRequests_ = 0;
     bool moving_ = false;
+    std::vector<ResizeEdge> resizes_;
+    MouseCursor cursor_ = MouseCursor::Default;
+    bool captured_ = false;
+    std::u16string tooltip_;
+    LogicalRect tooltipArea_;
+    bool textInput_ = true;
+    LogicalRect imeCursor_;
+    bool modal_ = false;
+    int modalRuns_ = 0;
 };
 
 class HeadlessMenu final : public IContextMenu {
@@ -138,7 +204,7 @@ public:
     void Run() override;
     void Quit() override;
     WorkArea GetWorkArea() override { return workArea_; }
-    std::unique_ptr<ILayeredWindow> CreateLayeredWindow(const std::string& title) override;
+    std::unique_ptr<ILayeredWindow> CreateLayeredWindow(const std::string& title, WindowKind kind) override;
     std::unique_ptr<IContextMenu> CreateContextMenu() override;
     void OpenUrl(const std::string& url) override;
     LongTimeFormat GetLongTimeFormat() override { return timeFormat_; }

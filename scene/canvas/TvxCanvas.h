@@ -3,6 +3,7 @@
 // TvxCanvasCairo is the implementation; this base turns polygons into path data.
 #pragma once
 
+#include "platform/LayeredWindow.h"
 #include "scene/Geometry.h"
 #include "scene/canvas/TvxBitmap.h"
 #include "scene/canvas/TvxBrush.h"
@@ -37,17 +38,17 @@ using TvxPolygon = std::vector<TvxPoint>;
 // A polygon point with this value closes the figure; the next point starts a new one.
 inline constexpr TvxPoint PolygonGap { 65535.0f, 65535.0f };
 
-// Where a buffer is flushed to: the cairo implementation takes a cairo_t* (a window's context).
-using TvxDeviceContext = void*;
-
 class TvxCanvas {
 public:
     virtual ~TvxCanvas();
     TvxCanvas(const TvxCanvas&) = delete;
     TvxCanvas& operator=(const TvxCanvas&) = delete;
 
+    // The logical size everything is drawn in; the buffer has Width x Scale by Height x Scale
+    // device pixels, so that shapes and text are drawn at the device's resolution.
     int Width() const { return width_; }
     int Height() const { return height_; }
+    int Scale() const { return scale_; }
     const TvxMatrix& Matrix() const { return matrix_; }
     TvxBrush& Fill() { return fill_; }
     TvxBrush& Stroke() { return stroke_; }
@@ -68,12 +69,18 @@ public:
     // 4, 5.
     virtual bool BeginScene() { return true; }
     virtual void EndScene() { }
-    // 6, 7.
-    virtual void FlushBuffer(int x, int y, TvxDeviceContext dc) = 0;
-    virtual void FlushBufferRect(int x, int y, TvxDeviceContext dc, const TvxRect& r) = 0;
-    // 8, 9. Sizes of 0 or less become 1.
+    // 6, 7. The buffer is the window's whole frame (at the canvas's scale): FlushBuffer pushes
+    // all of it, FlushBufferRects the same frame with the promise that only the rectangles
+    // (logical, widened to whole device pixels) changed since the last push to that window.
+    virtual void FlushBuffer(ILayeredWindow& window) = 0;
+    virtual void FlushBufferRects(ILayeredWindow& window, std::span<const TvxRect> rects) = 0;
+    void FlushBufferRect(ILayeredWindow& window, const TvxRect& r) { FlushBufferRects(window, std::span(&r, 1)); }
+    // 8, 9. Sizes of 0 or less become 1. Logical sizes.
     virtual void FreeBuffer() = 0;
     virtual void ResizeBuffer(int width, int height) = 0;
+    // Device pixels per logical pixel (1..8; a window's ScaleFactor). A change makes a new,
+    // transparent buffer: the owner draws again.
+    virtual void SetScale(int scale) = 0;
     // 10, 11. ClearRect writes the colour value as it is, premultiplied or not.
     virtual void Clear(uint32_t color) = 0;
     virtual void ClearRect(const TvxRect& r, uint32_t color) = 0;
@@ -140,6 +147,7 @@ protected:
 
     int width_ = 1;
     int height_ = 1;
+    int scale_ = 1;
     TvxMatrix matrix_;
     TvxBrush fill_ { TvxBrushStyle::vgBrushSolid, 0xFFFFFFFF };
     TvxBrush stroke_ { TvxBrushStyle::vgBrushSolid, 0xFF000000 };
@@ -148,7 +156,7 @@ protected:
 };
 
 // A canvas of the toolkit's default kind with its own buffer, or drawing into a bitmap.
-std::unique_ptr<TvxCanvas> CreateCanvas(int width, int height);
+std::unique_ptr<TvxCanvas> CreateCanvas(int width, int height, int scale = 1);
 std::unique_ptr<TvxCanvas> CreateBitmapCanvas(TvxBitmap& bitmap);
 
 } // namespace hx

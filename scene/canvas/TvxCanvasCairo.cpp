@@ -70,6 +70,26 @@ namespace {
         return out;
     }
 
+    // Text is laid out in device pixels (the font at Size x scale), so that Pango hints its
+    // metrics and glyph positions on the pixels that show them: a layout at scale 2 is the
+    // same as one of twice the size at scale 1. This draws such a layout at logical (x, y).
+    class LayoutUnits {
+    public:
+        LayoutUnits(cairo_t* cr, int scale, double x, double y)
+            : cr_(cr)
+        {
+            cairo_save(cr_);
+            cairo_move_to(cr_, x, y);
+            cairo_scale(cr_, 1.0 / scale, 1.0 / scale);
+        }
+        ~LayoutUnits() { cairo_restore(cr_); }
+        LayoutUnits(const LayoutUnits&) = delete;
+        LayoutUnits& operator=(const LayoutUnits&) = delete;
+
+    private:
+        cairo_t* cr_;
+    };
+
     // Font files read from streams stay open for the life of the program: cairo's font cache
     // may reopen a face by its path long after the canvas that loaded it is gone.
     std::vector<int>& FontFiles()
@@ -156,9 +176,10 @@ struct TvxCanvasCairo::Fonts {
     }
 };
 
-TvxCanvasCairo::TvxCanvasCairo(int width, int height)
+TvxCanvasCairo::TvxCanvasCairo(int width, int height, int scale)
 {
     width_ = height_ = 0;
+    scale_ = std::clamp(scale, 1, 8);
     ResizeBuffer(width, height);
 }
 
@@ -225,9 +246,9 @@ uint32_t* TvxCanvasCairo::Buffer()
 uint32_t TvxCanvasCairo::Pixel(int x, int y)
 {
     uint32_t* b = Buffer();
-    if (!b || x < 0 || y < 0 || x >= width_ || y >= height_)
+    if (!b || x < 0 || y < 0 || x >= BufferWidth() || y >= BufferHeight())
         return 0;
-    return b[size_t(y) * width_ + x];
+    return b[size_t(y) * BufferWidth() + x];
 }
 
 void TvxCanvasCairo::FontChanged()
@@ -238,7 +259,7 @@ void TvxCanvasCairo::FontChanged()
     PangoFontDescription* d = pango_font_description_new();
     // An unknown family falls back through fontconfig to the generic sans-serif face.
     pango_font_description_set_family(d, (font_.Family() + ",sans-serif").c_str());
-    pango_font_description_set_absolute_size(d, std::max(0.0f, font_.Size()) * PANGO_SCALE);
+    pango_font_description_set_absolute_size(d, std::max(0.0f, font_.Size()) * scale_ * PANGO_SCALE);
     const auto st = font_.Style();
     pango_font_description_set_weight(d,
         st == TvxFontStyle::vgFontBold || st == TvxFontStyle::vgFontBoldItalic ? PANGO_WEIGHT_BOLD
@@ -270,33 +291,29 @@ void TvxCanvasCairo::EndScene()
         cairo_surface_flush(surface_);
 }
 
-void TvxCanvasCairo::FlushBuffer(int x, int y, TvxDeviceContext dc)
-{
-    if (!surface_ || !dc)
-        return;
-    cairo_t* target = static_cast<cairo_t*>(dc);
-    cairo_surface_flush(surface_);
-    cairo_save(target);
-    cairo_set_operator(target, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(target, surface_, x, y);
-    cairo_rectangle(target, x, y, width_, height_);
-    cairo_fill(target);
-    cairo_restore(target);
-}
+void TvxCanvasCairo::FlushBuffer(ILayeredWindow& window) { FlushBufferRects(window, {}); }
 
-void TvxCanvasCairo::FlushBufferRect(int x, int y, TvxDeviceContext dc, const TvxRect& r)
+void TvxCanvasCairo::FlushBufferRects(ILayeredWindow& window, std::span<const TvxRect> rects)
 {
-    if (!surface_ || !dc)
+    if (!surface_ || bitmap_)
         return;
-    const int l = int(r.Left), t = int(r.Top), rr = int(r.Right) + 1, b = int(r.Bottom) + 1;
-    cairo_t* target = static_cast<cairo_t*>(dc);
     cairo_surface_flush(surface_);
-    cairo_save(target);
-    cairo_set_operator(target, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(target, surface_, x, y);
-    cairo_rectangle(target, x + l, y + t, rr - l, b - t);
-    cairo_fill(target);
-    cairo_restore(target);
+    const int w = BufferWidth(), h = BufferHeight();
+    // Whole device pixels around each rectangle; none left means nothing changed.
+    thread_local std::vector<PixelBox> boxes;
+    boxes.clear();
+    for (const TvxRect& r : rects) {
+        const int l = std::clamp(int(std::floor(r.Left * scale_)), 0, w);
+        const int t = std::clamp(int(std::floor(r.Top * scale_)), 0, h);
+        const int rr = std::clamp(int(std::ceil(r.Right * scale_)), 0, w);
+        const int b = std::clamp(int(std::ceil(r.Bottom * scale_)), 0, h);
+        if (rr > l && b > t)
+            boxes.push_back({ l, t, rr - l, b - t });
+    }
+    if (!rects.empty() && boxes.empty())
+        boxes.push_back({}); // a promise that nothing changed
+    window.Push(
+        { cairo_image_surface_get_data(surface_), w, h, cairo_image_surface_get_stride(surface_), scale_, 255 }, boxes);
 }
 
 void TvxCanvasCairo::FreeBuffer()
@@ -314,14 +331,34 @@ void TvxCanvasCairo::ResizeBuffer(int width, int height)
     height = std::max(1, height);
     if (width == width_ && height == height_ && surface_)
         return;
-    Detach();
     width_ = width;
     height_ = height;
-    if (width > TvxBitmap::MaxSide || height > TvxBitmap::MaxSide || int64_t(width) * height > TvxBitmap::MaxPixels) {
-        Log("canvas: refused a " + std::to_string(width) + " x " + std::to_string(height) + " buffer");
+    MakeBuffer();
+}
+
+void TvxCanvasCairo::SetScale(int scale)
+{
+    scale = std::clamp(scale, 1, 8);
+    if (scale == scale_ || bitmap_)
+        return;
+    scale_ = scale;
+    if (surface_)
+        MakeBuffer();
+    FontChanged(); // the layout's font is sized in device pixels
+}
+
+void TvxCanvasCairo::MakeBuffer()
+{
+    Detach();
+    const int w = BufferWidth(), h = BufferHeight();
+    if (w > TvxBitmap::MaxSide || h > TvxBitmap::MaxSide || int64_t(w) * h > TvxBitmap::MaxPixels) {
+        Log("canvas: refused a " + std::to_string(w) + " x " + std::to_string(h) + " buffer");
         return;
     }
-    Attach(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    // Everything is drawn in logical units; cairo maps them onto the device pixels.
+    cairo_surface_set_device_scale(surface, scale_, scale_);
+    Attach(surface);
 }
 
 void TvxCanvasCairo::Clear(uint32_t color)
@@ -340,11 +377,13 @@ void TvxCanvasCairo::ClearRect(const TvxRect& r, uint32_t color)
     uint32_t* px = Buffer();
     if (!px)
         return;
+    // Rounded in logical pixels, then written to all the device pixels they cover.
     auto cut = [](double v, int hi) { return int(std::clamp(v, 0.0, double(hi))); };
-    const int l = cut(std::trunc(r.Left), width_), t = cut(std::trunc(r.Top), height_);
-    const int rr = cut(std::round(r.Right), width_), b = cut(std::round(r.Bottom), height_);
+    const int s = scale_, w = BufferWidth();
+    const int l = cut(std::trunc(r.Left), width_) * s, t = cut(std::trunc(r.Top), height_) * s;
+    const int rr = cut(std::round(r.Right), width_) * s, b = cut(std::round(r.Bottom), height_) * s;
     for (int y = t; y < b; ++y)
-        std::fill(px + size_t(y) * width_ + l, px + size_t(y) * width_ + std::max(l, rr), color);
+        std::fill(px + size_t(y) * w + l, px + size_t(y) * w + std::max(l, rr), color);
     if (rr > l && b > t)
         cairo_surface_mark_dirty_rectangle(surface_, l, t, rr - l, b - t);
 }
@@ -614,7 +653,7 @@ void TvxCanvasCairo::StrokeCurrentPath(const TvxRect& r, float opacity)
     double width = StrokeThickness;
     if (hairline) {
         cairo_identity_matrix(cr_);
-        width = 1;
+        width = 1.0 / scale_;
     }
     cairo_set_line_width(cr_, width);
     // Dashes are in units of the pen width; an array cairo would refuse draws solid.
@@ -948,18 +987,21 @@ PangoLayout* TvxCanvasCairo::PrepareLayout(const std::u16string& text, const Tvx
                                                                      : PANGO_ALIGN_CENTER;
     pango_layout_set_alignment(l, pa);
     if (wordWrap && r.Width() > 0) {
-        pango_layout_set_width(l, int(r.Width() * PANGO_SCALE));
+        pango_layout_set_width(l, int(r.Width() * scale_ * PANGO_SCALE));
         pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
     } else {
         pango_layout_set_width(l, -1);
     }
-    if (cr_)
+    if (cr_) {
         pango_cairo_update_layout(cr_, l);
+    }
     PangoRectangle logical;
     pango_layout_get_extents(l, nullptr, &logical);
-    w = double(logical.width) / PANGO_SCALE;
-    h = double(logical.height) / PANGO_SCALE;
-    const double lx = double(logical.x) / PANGO_SCALE, ly = double(logical.y) / PANGO_SCALE;
+    // The layout is in device pixels (see LayoutUnits); placing is logical.
+    const double unit = double(PANGO_SCALE) * scale_;
+    w = double(logical.width) / unit;
+    h = double(logical.height) / unit;
+    const double lx = double(logical.x) / unit, ly = double(logical.y) / unit;
     // A wrapped layout is as wide as r and aligns its own lines; an unwrapped one is placed.
     double left = r.Left;
     if (!(wordWrap && r.Width() > 0)) {
@@ -993,12 +1035,16 @@ void TvxCanvasCairo::FillText(const TvxRect& r, const TvxRect& /*clip*/, const s
     const float op = opacity == 1 ? 0.99f : opacity;
     const TvxBrush& brush = fill_.Resolved();
     cairo_new_path(cr_);
-    cairo_move_to(cr_, x, y);
     if (brush.Style() == TvxBrushStyle::vgBrushSolid || brush.Style() == TvxBrushStyle::vgBrushGradient) {
-        if (SetSource(brush, r, op, false) >= 0)
+        if (SetSource(brush, r, op, false) >= 0) {
+            LayoutUnits units(cr_, scale_, x, y);
             pango_cairo_show_layout(cr_, l);
+        }
     } else {
-        pango_cairo_layout_path(cr_, l);
+        {
+            LayoutUnits units(cr_, scale_, x, y);
+            pango_cairo_layout_path(cr_, l);
+        }
         cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
         FillCurrentPath(r, op);
     }
@@ -1016,8 +1062,8 @@ void TvxCanvasCairo::MeasureText(TvxRect& r, const TvxRect& /*clip*/, const std:
     PangoLayout* l = PrepareLayout(text, r, wordWrap, align, vAlign, x, y, w, h);
     PangoRectangle logical;
     pango_layout_get_extents(l, nullptr, &logical);
-    const double left = x + double(logical.x) / PANGO_SCALE;
-    const double top = y + double(logical.y) / PANGO_SCALE;
+    const double left = x + double(logical.x) / (double(PANGO_SCALE) * scale_);
+    const double top = y + double(logical.y) / (double(PANGO_SCALE) * scale_);
     r = { float(left), float(top), float(left + w), float(top + h) };
 }
 
@@ -1032,8 +1078,10 @@ void TvxCanvasCairo::TextToPath(TvxPathData& path, const TvxRect& r, const std::
     double x, y, w, h;
     PangoLayout* l = PrepareLayout(text, r, wordWrap, align, vAlign, x, y, w, h);
     cairo_new_path(cr_);
-    cairo_move_to(cr_, x, y);
-    pango_cairo_layout_path(cr_, l);
+    {
+        LayoutUnits units(cr_, scale_, x, y);
+        pango_cairo_layout_path(cr_, l);
+    }
     cairo_path_t* cp = cairo_copy_path(cr_);
     cairo_new_path(cr_);
     cairo_restore(cr_);
@@ -1076,9 +1124,9 @@ void TvxCanvasCairo::TextToPath(TvxPathData& path, const TvxRect& r, const std::
     path.SetPoints(std::move(pts));
 }
 
-std::unique_ptr<TvxCanvas> CreateCanvas(int width, int height)
+std::unique_ptr<TvxCanvas> CreateCanvas(int width, int height, int scale)
 {
-    return std::make_unique<TvxCanvasCairo>(width, height);
+    return std::make_unique<TvxCanvasCairo>(width, height, scale);
 }
 
 std::unique_ptr<TvxCanvas> CreateBitmapCanvas(TvxBitmap& bitmap) { return std::make_unique<TvxCanvasCairo>(bitmap); }

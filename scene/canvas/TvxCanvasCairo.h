@@ -14,22 +14,26 @@ namespace hx {
 
 class TvxCanvasCairo final : public TvxCanvas {
 public:
-    TvxCanvasCairo(int width, int height);
+    TvxCanvasCairo(int width, int height, int scale = 1);
     explicit TvxCanvasCairo(TvxBitmap& bitmap);
     ~TvxCanvasCairo() override;
 
-    // The pixels drawn into (Width x Height, stride Width x 4), or null without a buffer.
+    // The pixels drawn into (BufferWidth x BufferHeight device pixels, stride BufferWidth x 4),
+    // or null without a buffer; Pixel reads device pixel (x, y).
     uint32_t* Buffer();
+    int BufferWidth() const { return width_ * scale_; }
+    int BufferHeight() const { return height_ * scale_; }
     uint32_t Pixel(int x, int y);
     cairo_t* Context() { return cr_; }
 
     void FontChanged() override;
     bool BeginScene() override;
     void EndScene() override;
-    void FlushBuffer(int x, int y, TvxDeviceContext dc) override;
-    void FlushBufferRect(int x, int y, TvxDeviceContext dc, const TvxRect& r) override;
+    void FlushBuffer(ILayeredWindow& window) override;
+    void FlushBufferRects(ILayeredWindow& window, std::span<const TvxRect> rects) override;
     void FreeBuffer() override;
     void ResizeBuffer(int width, int height) override;
+    void SetScale(int scale) override;
     void Clear(uint32_t color) override;
     void ClearRect(const TvxRect& r, uint32_t color) override;
     uint32_t* GetBitmapScanline(TvxBitmap& bitmap, int y) override;
@@ -85,6 +89,7 @@ private:
     void AddEllipsePath(const TvxRect& r);
     bool AddMappedPath(const TvxPathData& path, const TvxRect& r, bool segments);
     void ApplyMatrix();
+    void MakeBuffer();
     PangoLayout* PrepareLayout(const std::u16string& text, const TvxRect& r, bool wordWrap, TvxTextAlign align,
         TvxTextAlign vAlign, double& x, double& y, double& w, double& h);
 

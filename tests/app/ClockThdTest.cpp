@@ -1,4 +1,5 @@
 #include "app/clock_thd.h"
+#include "platform/headless/StubLayeredWindow.h"
 
 #include <condition_variable>
 #include <cstdlib>
@@ -77,7 +78,7 @@ namespace {
         void Run() override { std::abort(); }
         void Quit() override { std::abort(); }
         WorkArea GetWorkArea() override { return {}; }
-        std::unique_ptr<ILayeredWindow> CreateLayeredWindow(const std::string&) override { std::abort(); }
+        std::unique_ptr<ILayeredWindow> CreateLayeredWindow(const std::string&, WindowKind) override { std::abort(); }
         std::unique_ptr<IContextMenu> CreateContextMenu() override { std::abort(); }
         void OpenUrl(const std::string&) override { std::abort(); }
         LongTimeFormat GetLongTimeFormat() override { return {}; }
@@ -91,7 +92,7 @@ namespace {
         std::deque<std::function<void()>> queue_;
     };
 
-    class FakeWindow : public ILayeredWindow {
+    class FakeWindow : public headless::StubLayeredWindow {
     public:
         struct PushRecord {
             int width, height;
@@ -109,21 +110,19 @@ namespace {
         void Show() override { showing = true; }
         void Hide() override { showing = false; }
         bool IsShowing() const override { return showing; }
-        void Push(const uint8_t*, int w, int h, int, uint8_t alpha) override
-        {
-            width = w, height = h;
-            pushes.push_back({ w, h, alpha });
-        }
         // Keeps what a window that trusts the hint would show: only the box is taken over.
-        void Push(const uint8_t* pixels, int w, int h, int stride, uint8_t alpha, const PixelBox* changed) override
+        void Push(const LayerFrame& f, std::span<const PixelBox> changed) override
         {
-            const bool full = !changed || w != width || h != height;
-            Push(pixels, w, h, stride, alpha);
+            const uint8_t* pixels = f.pixels;
+            const int w = f.width, h = f.height, stride = f.stride;
+            const bool full = changed.empty() || w != width || h != height;
+            width = w, height = h;
+            pushes.push_back({ w, h, f.constantAlpha });
             if (full) {
                 shown.assign(static_cast<size_t>(w) * h, 0);
                 hint = { 0, 0, w, h };
             } else {
-                hint = *changed;
+                hint = changed[0];
             }
             for (int y = hint.y; y < hint.y + hint.height; ++y)
                 std::memcpy(&shown[static_cast<size_t>(y) * w + hint.x],
@@ -131,7 +130,6 @@ namespace {
         }
         std::vector<uint32_t> shown; // the pixels as the window shows them
         PixelBox hint;
-        void BeginMove(const MouseEvent&) override { }
     };
 
     TsettingsRec FaceSettings()

@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     auto platform = hx::CreateGtkPlatform(argc, argv);
     if (!platform)
         return 1;
-    auto window = platform->CreateLayeredWindow("Horalux");
+    auto window = platform->CreateLayeredWindow("Horalux", hx::WindowKind::Clock);
     auto menu = platform->CreateContextMenu();
     const hx::WorkArea area = platform->GetWorkArea();
     window->SetPosition(area.width - 280, 30);
@@ -81,17 +81,19 @@ int main(int argc, char** argv)
     platform->OnSessionEnd = exitProgram;
 
     window->OnMouseDown = [&](const hx::MouseEvent& e) {
-        if (e.button == 1)
+        if (e.button == 1 && e.doubleClick)
+            hx::Log("demo: double click");
+        else if (e.button == 1)
             window->BeginMove(e);
     };
     window->OnContextMenu = [&](const hx::MouseEvent& e) { menu->Popup(e); };
-    window->OnDoubleClick = [&](const hx::MouseEvent&) { hx::Log("demo: double click"); };
 
     cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     int phase = 0;
     auto tick = [&] {
         DrawFrame(frame, phase++);
-        window->Push(cairo_image_surface_get_data(frame), kWidth, kHeight, cairo_image_surface_get_stride(frame), 200);
+        window->Push(
+            { cairo_image_surface_get_data(frame), kWidth, kHeight, cairo_image_surface_get_stride(frame), 1, 200 });
     };
     window->Show();
 

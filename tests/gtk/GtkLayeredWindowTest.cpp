@@ -161,18 +161,18 @@ TEST_F(GtkLayeredWindowTest, AHintedPushGivesThePixelsAndShapesOfAFullPush)
         for (int x = box.x; x < box.x + box.width; ++x)
             after.At(x, y) = other.At(x, y);
 
-    hx::GtkLayeredWindow full("full", nullptr), hinted("hinted", nullptr);
+    hx::GtkLayeredWindow full("full", hx::WindowKind::Clock, nullptr), hinted("hinted", hx::WindowKind::Clock, nullptr);
     full.SetPosition(10, 10);
     hinted.SetPosition(10, 100);
     for (hx::GtkLayeredWindow* win : { &full, &hinted }) {
-        win->Push(before.Bytes(), w, h, w * 4, 200);
+        win->Push({ before.Bytes(), w, h, w * 4, 1, 200 });
         win->Show();
     }
     Pump(300ms);
     ASSERT_TRUE(gtk_widget_get_mapped(full.Widget()) && gtk_widget_get_mapped(hinted.Widget()));
 
-    full.Push(after.Bytes(), w, h, w * 4, 200);
-    hinted.Push(after.Bytes(), w, h, w * 4, 200, &box);
+    full.Push({ after.Bytes(), w, h, w * 4, 1, 200 });
+    hinted.Push({ after.Bytes(), w, h, w * 4, 1, 200 }, std::span(&box, 1));
     Pump(100ms);
     XSync(XDisplay(), False);
     const Window a = XidOf(full), b = XidOf(hinted);
@@ -199,12 +199,12 @@ TEST_F(GtkLayeredWindowTest, AHintedPushGivesThePixelsAndShapesOfAFullPush)
 
     // An empty box changes nothing; a hinted push of another size is taken whole.
     const hx::PixelBox none {};
-    hinted.Push(other.Bytes(), w, h, w * 4, 200, &none);
+    hinted.Push({ other.Bytes(), w, h, w * 4, 1, 200 }, std::span(&none, 1));
     Pump(50ms);
     XSync(XDisplay(), False);
     EXPECT_EQ(WindowPixels(b, w, h), pb) << "an empty box must leave the window alone";
     const Frame wider = Blobs(w + 6, h, 13);
-    hinted.Push(wider.Bytes(), w + 6, h, (w + 6) * 4, 200, &box);
+    hinted.Push({ wider.Bytes(), w + 6, h, (w + 6) * 4, 1, 200 }, std::span(&box, 1));
     EXPECT_EQ(hinted.Width(), w + 6);
     Pump(200ms);
     XSync(XDisplay(), False);
@@ -315,12 +315,13 @@ TEST_F(GtkLayeredWindowTest, FramesOfPiecesLookAndShapeLikeTheirPixels)
     frame.placements = placed.data(), frame.count = placed.size();
     frame.changed = { 0, 0, w, h };
 
-    hx::GtkLayeredWindow pixels("pixels", nullptr), pieces("pieces", nullptr);
+    hx::GtkLayeredWindow pixels("pixels", hx::WindowKind::Clock, nullptr),
+        pieces("pieces", hx::WindowKind::Clock, nullptr);
     pixels.SetPosition(10, 200);
     pieces.SetPosition(10, 300);
     const Frame blank(w, h);
     for (hx::GtkLayeredWindow* win : { &pixels, &pieces }) {
-        win->Push(blank.Bytes(), w, h, w * 4, 200);
+        win->Push({ blank.Bytes(), w, h, w * 4, 1, 200 });
         win->Show();
     }
     Pump(300ms);
@@ -333,7 +334,7 @@ TEST_F(GtkLayeredWindowTest, FramesOfPiecesLookAndShapeLikeTheirPixels)
             frame.changed = { 35, 0, 55, h };
         }
         const Frame want = Reference(frame);
-        pixels.Push(want.Bytes(), w, h, w * 4, 200);
+        pixels.Push({ want.Bytes(), w, h, w * 4, 1, 200 });
         ASSERT_TRUE(pieces.ShowPieces(frame, 200)) << "step " << step;
         Pump(100ms);
         XSync(XDisplay(), False);
@@ -349,8 +350,8 @@ TEST_F(GtkLayeredWindowTest, FramesOfPiecesLookAndShapeLikeTheirPixels)
     // Pixels pushed after pieces are taken whole, even with a hint of nothing changed.
     const Frame other = Blobs(w, h, 21);
     const hx::PixelBox none {};
-    pieces.Push(other.Bytes(), w, h, w * 4, 200, &none);
-    pixels.Push(other.Bytes(), w, h, w * 4, 200);
+    pieces.Push({ other.Bytes(), w, h, w * 4, 1, 200 }, std::span(&none, 1));
+    pixels.Push({ other.Bytes(), w, h, w * 4, 1, 200 });
     Pump(100ms);
     XSync(XDisplay(), False);
     EXPECT_EQ(WindowPixels(XidOf(pieces), w, h), WindowPixels(XidOf(pixels), w, h));

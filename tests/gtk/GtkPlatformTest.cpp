@@ -254,7 +254,7 @@ TEST_F(GtkPlatformTest, TerminationSignalsEndTheSessionOnTheUiThread)
 
 TEST_F(GtkPlatformTest, AWindowManagerCloseEndsTheSessionAndKeepsTheWindow)
 {
-    auto window = p->CreateLayeredWindow("Horalux");
+    auto window = p->CreateLayeredWindow("Horalux", hx::WindowKind::Clock);
     int ended = 0;
     p->OnSessionEnd = [&] {
         ++ended;
@@ -267,6 +267,35 @@ TEST_F(GtkPlatformTest, AWindowManagerCloseEndsTheSessionAndKeepsTheWindow)
     RunFor(3000);
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(gtk_widget_get_realized(widget)) << "the program decides when its window goes";
+}
+
+TEST_F(GtkPlatformTest, QuitEndsAModalRunSoThatTheProgramCanEnd)
+{
+    auto window = p->CreateLayeredWindow("settings", hx::WindowKind::Tool);
+    std::vector<uint32_t> frame(20 * 10, 0xff336699);
+    window->Push({ reinterpret_cast<const uint8_t*>(frame.data()), 20, 10, 20 * 4, 1, 255 });
+    window->Show();
+    // A guard of GLib's own (the platform's timers stop with Quit): if the modal run outlived
+    // Quit, this would end it and the test would fail instead of hanging.
+    struct Guard {
+        hx::ILayeredWindow* window;
+        bool fired = false;
+    } guard { window.get() };
+    const guint source = g_timeout_add(
+        3000,
+        [](gpointer data) -> gboolean {
+            auto* g = static_cast<Guard*>(data);
+            g->fired = true;
+            g->window->EndModal();
+            return G_SOURCE_REMOVE;
+        },
+        &guard);
+    p->Post([&] { p->Quit(); });
+    window->RunModal();
+    if (!guard.fired)
+        g_source_remove(source);
+    EXPECT_FALSE(guard.fired);
+    EXPECT_FALSE(window->InModal());
 }
 
 TEST_F(GtkPlatformTest, ConfigDirFollowsXdgAndIgnoresARelativeOne)
@@ -307,17 +336,17 @@ TEST_F(GtkPlatformTest, WorkAreaWithoutAWindowManagerIsTheScreen)
 
 TEST_F(GtkPlatformTest, LayeredWindowTakesTheFrameSizeAndRefusesBrokenFrames)
 {
-    auto window = p->CreateLayeredWindow("Horalux");
+    auto window = p->CreateLayeredWindow("Horalux", hx::WindowKind::Clock);
     window->SetPosition(100, 40);
     EXPECT_EQ(window->Left(), 100);
     EXPECT_EQ(window->Top(), 40);
     std::vector<uint32_t> frame(30 * 12, 0xff336699);
-    window->Push(reinterpret_cast<const uint8_t*>(frame.data()), 30, 12, 30 * 4, 200);
+    window->Push({ reinterpret_cast<const uint8_t*>(frame.data()), 30, 12, 30 * 4, 1, 200 });
     EXPECT_EQ(window->Width(), 30);
     EXPECT_EQ(window->Height(), 12);
-    window->Push(reinterpret_cast<const uint8_t*>(frame.data()), 40, 9, 30 * 4, 200); // stride too small
-    window->Push(nullptr, 10, 10, 40, 200);
-    window->Push(reinterpret_cast<const uint8_t*>(frame.data()), 0, 12, 30 * 4, 200);
+    window->Push({ reinterpret_cast<const uint8_t*>(frame.data()), 40, 9, 30 * 4, 1, 200 }); // stride too small
+    window->Push({ nullptr, 10, 10, 40, 1, 200 });
+    window->Push({ reinterpret_cast<const uint8_t*>(frame.data()), 0, 12, 30 * 4, 1, 200 });
     EXPECT_EQ(window->Width(), 30);
     EXPECT_EQ(window->Height(), 12);
     window->Show();

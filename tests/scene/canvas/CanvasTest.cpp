@@ -1,4 +1,5 @@
 #include "CanvasProbe.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "scene/canvas/TvxResourceObjects.h"
 
 #include <cstring>
@@ -451,28 +452,32 @@ TEST(CanvasOnBitmap, DrawsIntoTheBitmapsPixels)
     EXPECT_EQ(target.Pixel(9, 9), 0u);
 }
 
-TEST_F(Canvas, FlushCopiesTheBufferOrOneRectangleOfItToTheTarget)
+TEST_F(Canvas, FlushPushesTheWholeBufferWithTheChangedRectanglesInWholePixels)
 {
-    c.Clear(0x80000080); // straight colour, premultiplied to 0x80000040; copied, not blended
-    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 80, 80);
-    cairo_t* cr = cairo_create(target);
-    cairo_set_source_rgba(cr, 1, 0, 0, 1);
-    cairo_paint(cr);
-    auto px = [&](int x, int y) {
-        cairo_surface_flush(target);
-        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(target))[y * 80 + x];
-    };
-    // Truncated left/top, truncated right/bottom plus one: 2..5 x 2..4, placed 10 px down and right.
-    c.FlushBufferRect(10, 10, cr, { 2.9f, 2.2f, 4.5f, 3.7f });
-    EXPECT_EQ(px(12, 12), 0x80000040u);
-    EXPECT_EQ(px(14, 13), 0x80000040u);
-    EXPECT_EQ(px(15, 13), 0xFFFF0000u);
-    EXPECT_EQ(px(12, 14), 0xFFFF0000u);
-    EXPECT_EQ(px(11, 12), 0xFFFF0000u);
-    c.FlushBuffer(16, 16, cr);
-    EXPECT_EQ(px(16, 16), 0x80000040u);
-    EXPECT_EQ(px(79, 79), 0x80000040u);
-    EXPECT_EQ(px(15, 15), 0xFFFF0000u);
-    cairo_destroy(cr);
-    cairo_surface_destroy(target);
+    c.Clear(0x80000080); // straight colour, premultiplied to 0x80000040; pushed as it is
+    headless::HeadlessPlatform platform;
+    auto window = platform.CreateLayeredWindow("scene", WindowKind::Tool);
+    auto& w = static_cast<headless::HeadlessWindow&>(*window);
+    c.FlushBuffer(*window);
+    ASSERT_EQ(w.PushCount(), 1);
+    EXPECT_TRUE(w.Pushes()[0].changed.empty()) << "a whole push names no boxes";
+    EXPECT_EQ(w.Pushes()[0].width, 64);
+    EXPECT_EQ(w.PixelAt(63, 63), 0x80000040u);
+
+    // Only the rectangles go over, widened to the pixels they touch and cut to the buffer.
+    c.ClearRect({ 0, 0, 64, 64 }, 0xFF00FF00);
+    const TvxRect rects[] = { { 2.9f, 2.2f, 4.5f, 3.7f }, { 60, 60, 70, 70 } };
+    c.FlushBufferRects(*window, rects);
+    ASSERT_EQ(w.PushCount(), 2);
+    EXPECT_EQ(w.Pushes()[1].changed, (std::vector<PixelBox> { { 2, 2, 3, 2 }, { 60, 60, 4, 4 } }));
+    EXPECT_EQ(w.PixelAt(2, 2), 0xFF00FF00u);
+    EXPECT_EQ(w.PixelAt(4, 3), 0xFF00FF00u);
+    EXPECT_EQ(w.PixelAt(5, 3), 0x80000040u);
+    EXPECT_EQ(w.PixelAt(63, 63), 0xFF00FF00u);
+
+    // Rectangles wholly outside promise that nothing changed.
+    c.FlushBufferRect(*window, { 100, 100, 120, 120 });
+    ASSERT_EQ(w.PushCount(), 3);
+    ASSERT_EQ(w.Pushes()[2].changed.size(), 1u);
+    EXPECT_TRUE(w.Pushes()[2].changed[0].Empty());
 }
