@@ -286,6 +286,8 @@ void TvxVisualObject::ChildAdded(TvxObject* obj)
 
 void TvxVisualObject::ChildRemoving(TvxObject* obj)
 {
+    if (dynamic_cast<IvxEffect*>(obj))
+        Repaint(); // still counting the leaving effect, so the area it covered is redrawn
     if (!obj->IsVisual())
         return;
     auto* c = static_cast<TvxVisualObject*>(obj);

@@ -128,6 +128,13 @@ TEST_F(VisualEffects, GlowIsPaintedAroundTheObjectAndWidensItsUpdateRect)
     EXPECT_GT(At(38, 50) >> 24, At(30, 50) >> 24); // fading outwards
     EXPECT_EQ(At(20, 50), 0u); // past the glow
     EXPECT_EQ(At(50, 20), 0u);
+
+    scene.updates.clear();
+    rect->RecalcUpdateRect();
+    rect->RemoveObject(glow);
+    EXPECT_TRUE(Repainted(WithGlow)); // the area the glow covered
+    EXPECT_EQ(rect->GetUpdateRect(), Bare);
+    delete glow;
 }
 
 TEST_F(VisualEffects, ThePictureIsReusedUntilTheGlowColourChanges)
@@ -212,6 +219,7 @@ TEST_F(VisualEffects, MouseOverStartsTheHoverAndSwitchesTheGlow)
     EXPECT_GT(At(37, 50) >> 24, 0u);
 
     scene.updates.clear();
+    rect->RecalcUpdateRect(); // nothing cached: only the switched-off glow still counting finds its area
     rect->MouseLeave();
     EXPECT_FALSE(glow->Enabled());
     EXPECT_TRUE(Repainted(WithGlow)); // the area the glow covered is redrawn
