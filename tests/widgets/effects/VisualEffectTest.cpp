@@ -228,6 +228,19 @@ TEST_F(VisualEffects, MouseOverStartsTheHoverAndSwitchesTheGlow)
     EXPECT_EQ(At(37, 50), 0u);
 }
 
+TEST_F(VisualEffects, FocusSwitchesAFocusGlowUnlessFocusEffectsAreOff)
+{
+    auto* glow = Glow(rect, "IsFocused=true");
+    rect->SetCanFocused(true);
+    scene.SetFocused(rect);
+    EXPECT_TRUE(glow->Enabled());
+    scene.SetFocused(nullptr);
+    EXPECT_FALSE(glow->Enabled());
+    rect->SetDisableFocusEffect(true);
+    scene.SetFocused(rect);
+    EXPECT_FALSE(glow->Enabled());
+}
+
 TEST_F(VisualEffects, TheTriggerWalkGoesIntoStylePartsOnly)
 {
     // rect stands for a control; a locked, non-hit-testing child is a part of its style.
