@@ -213,6 +213,12 @@ menu)
   ;;
 drag_exit)
   wait_for_clock
+  # The clock draws the next minutes ahead once it is up; on a loaded machine that keeps its
+  # loop busy long enough for the window manager's move to start a step or two late. Drag once
+  # it is done (the demo has no warm-up and logs no such line).
+  if [ "$(basename "$program")" = horalux ]; then
+    wait_for 100 grep -q "drawn ahead" "$work/horalux.log" || true
+  fi
   x0=$win_x y0=$win_y
   xdotool mousemove "$spot_x" "$spot_y" mousedown 1
   sleep 0.2
