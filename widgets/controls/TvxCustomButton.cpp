@@ -11,9 +11,10 @@ HX_REGISTER_CLASS(TvxCustomButton, TvxTextControl)
     using T = TvxCustomButton;
     b.Redefine("Width").Default(80);
     b.Redefine("Height").Default(22);
+    // StaysPressed first: a stored pressed state is only taken by a button that stays pressed.
+    b.Boolean("StaysPressed", &T::StaysPressed, &T::SetStaysPressed).Default(false);
     b.Boolean("IsPressed", &T::IsPressed, &T::SetIsPressed).Default(false);
     b.Integer("ModalResult", &T::ModalResult, &T::SetModalResult).Default(0);
-    b.Boolean("StaysPressed", &T::StaysPressed, &T::SetStaysPressed).Default(false);
     b.Boolean("RepeatClick", &T::RepeatClick, &T::SetRepeatClick).Default(false);
 }
 

@@ -3,11 +3,13 @@
 // private copies per control, part searches that stop at nested controls, restyling when the
 // library or the scene's Style changes, and the built-in libraries themselves.
 #include "scene/ClassBuilder.h"
+#include "scene/ClassSelfCheck.h"
 #include "scene/ObjectReader.h"
 #include "scene/ObjectText.h"
 #include "scene/ObjectWriter.h"
 #include "scene/canvas/TvxResourceObjects.h"
 #include "tests/widgets/controls/StyleWorld.h"
+#include "widgets/controls/TvxBitmapStateButton.h"
 #include "widgets/controls/TvxButton.h"
 #include "widgets/controls/TvxCheckBox.h"
 #include "widgets/controls/TvxLabel.h"
@@ -309,6 +311,27 @@ TEST(BuiltInStyles, TheDefaultStyleHoldsEveryEntryTheWindowsUse)
     ASSERT_NE(windows.Root(), nullptr);
     EXPECT_NE(windows.Root()->FindByResourceName("spinboxstyle"), nullptr);
     EXPECT_EQ(windows.Root()->FindByResourceName("transparentcirclebuttonstyle"), nullptr);
+}
+
+} // namespace hx::test
+
+namespace hx::test {
+
+TEST(StyleClasses, TablesPassTheSelfCheck)
+{
+    TStyleWorld world;
+    for (const TClassInfo* cls : { &TvxResources::StaticClass(), &TvxTextControl::StaticClass(),
+             &TvxCustomButton::StaticClass(), &TvxButton::StaticClass(), &TvxCircleButton::StaticClass(),
+             &TvxBitmapStateButton::StaticClass(), &TvxCheckBox::StaticClass(), &TvxRadioButton::StaticClass(),
+             &TvxLabel::StaticClass(), &TvxGroupBox::StaticClass() }) {
+        SCOPED_TRACE(cls->Name());
+        EXPECT_EQ(FindClass(cls->Name()), cls);
+        for (const std::string& problem : CheckClassTable(*cls)) {
+            // By design: only a button that stays pressed takes IsPressed from outside.
+            if (problem.find("IsPressed set to true reads back false") == std::string::npos)
+                ADD_FAILURE() << problem;
+        }
+    }
 }
 
 } // namespace hx::test
