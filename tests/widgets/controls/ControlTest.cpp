@@ -8,6 +8,7 @@
 #include "widgets/controls/TvxButton.h"
 #include "widgets/controls/TvxCheckBox.h"
 #include "widgets/controls/TvxLabel.h"
+#include "widgets/effects/TvxEffect.h"
 #include "widgets/shapes/TvxShape.h"
 #include "widgets/shapes/TvxText.h"
 
@@ -119,6 +120,40 @@ TEST_F(Controls, ButtonsThatStayPressedAndCodeThatPresses)
     Drag(b, 200, 5); // a toggled button does not follow the pointer
     Release(b, 200, 5);
     EXPECT_TRUE(b->IsPressed());
+}
+
+TEST_F(Controls, RepeatClickWaitsThenRepeatsWhileHeld)
+{
+    auto* b = Add<TvxButton>();
+    b->SetRepeatClick(true);
+    int clicks = 0;
+    b->OnClick = [&](TObject*) { ++clicks; };
+    Press(b, 5, 5);
+    world.Advance(500); // the first firing only switches to the fast pace
+    EXPECT_EQ(clicks, 0);
+    world.Advance(300);
+    EXPECT_EQ(clicks, 3);
+    Release(b, 5, 5); // the release clicks once more, then nothing repeats
+    world.Advance(300);
+    EXPECT_EQ(clicks, 4);
+}
+
+TEST_F(Controls, AFocusedControlShowsFocusInItsNewLook)
+{
+    auto* b = Add<TvxButton>();
+    b->SetFocus();
+    ASSERT_TRUE(b->IsFocused());
+    auto glowOf = [&] {
+        for (TvxObject* o : b->StyleObject()->Children())
+            if (auto* e = dynamic_cast<TvxEffect*>(o))
+                return e;
+        return static_cast<TvxEffect*>(nullptr);
+    };
+    ASSERT_NE(glowOf(), nullptr);
+    EXPECT_TRUE(glowOf()->Enabled());
+    b->UpdateStyle(); // a fresh copy, its glow stored off
+    ASSERT_NE(glowOf(), nullptr);
+    EXPECT_TRUE(glowOf()->Enabled());
 }
 
 TEST_F(Controls, KeysAndDialogKeysClick)
