@@ -61,9 +61,10 @@ TvxResources::TvxResources(TComponent* owner)
 
 TvxResources::~TvxResources()
 {
-    // Scenes still pointing here are told through Notification by their owners; the list is
-    // not owned.
-    scenes_.clear();
+    // Scenes that still use this library are told, so that none keeps a dangling Style.
+    const std::vector<IvxScene*> scenes = std::move(scenes_);
+    for (IvxScene* s : scenes)
+        s->Notification(this, opRemove);
 }
 
 void TvxResources::SetResource(const std::string& text)

@@ -43,6 +43,15 @@ void TStyleScene::UpdateStyle()
         o->UpdateStyle();
 }
 
+void TStyleScene::Notification(TComponent* obj, TOperation operation)
+{
+    TTestScene::Notification(obj, operation);
+    if (operation == opRemove && obj == style_) {
+        style_ = nullptr;
+        UpdateStyle();
+    }
+}
+
 TStyleWorld::TStyleWorld()
 {
     static const bool registered = [] {

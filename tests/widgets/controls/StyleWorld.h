@@ -19,6 +19,7 @@ public:
     TvxResources* GetStyle() const override { return style_; }
     void SetStyle(TvxResources* style) override;
     void UpdateStyle() override;
+    void Notification(TComponent* obj, TOperation operation) override;
     int restyled = 0;
 
 private:

@@ -235,6 +235,19 @@ TEST_F(StyleLookup, ReplacingTheLibraryOrTheScenesStyleRestylesEveryControl)
     EXPECT_FALSE(FromWindow(button));
 }
 
+TEST_F(StyleLookup, AScenesLibraryGoingAwayLeavesTheDefaultStyle)
+{
+    auto* library2 = new TvxResources(nullptr);
+    library2->SetResource(WindowLibrary);
+    scene.SetStyle(library2);
+    auto* button = Add<TvxButton>();
+    button->ApplyStyleLookup();
+    EXPECT_TRUE(FromWindow(button));
+    delete library2;
+    EXPECT_EQ(scene.GetStyle(), nullptr);
+    EXPECT_FALSE(FromWindow(button));
+}
+
 TEST_F(StyleLookup, ResourcesBinRoundTripsAndBadDataGivesNoLibrary)
 {
     const std::vector<uint8_t> bin = library.SaveToBinary();
