@@ -3,6 +3,7 @@
 // ink, the check mark that fades in, and nothing drawn outside the controls.
 #include "tests/scene/canvas/CanvasProbe.h"
 #include "tests/widgets/controls/StyleWorld.h"
+#include "widgets/controls/TvxBitmapStateButton.h"
 #include "widgets/controls/TvxButton.h"
 #include "widgets/controls/TvxCheckBox.h"
 #include "widgets/controls/TvxLabel.h"
@@ -124,6 +125,26 @@ TEST_P(ControlPaint, LabelInkStaysInItsArea)
     EXPECT_GT(Ink(10, 65, 80, 80), 20 * S() * S());
     EXPECT_EQ(Ink(0, 81, 140, 90), 0);
     EXPECT_EQ(Ink(85, 65, 140, 80), 0);
+}
+
+TEST_P(ControlPaint, BitmapButtonDrawsOnWholeDevicePixels)
+{
+    // A 21 x 21 picture centred in a 31 x 30 button starts half a pixel down at 1x: it is
+    // moved onto the next whole pixel instead of being resampled across two rows.
+    auto* b = new TvxBitmapStateButton(nullptr);
+    b->SetBounds(100, 60, 31, 30);
+    root->AddObject(b);
+    b->Bitmap()->SetSize(21, 21);
+    b->Bitmap()->Clear(0xFFFF0000);
+    scene.Render();
+    const int left = 105 * S();
+    const int top = S() == 1 ? 65 : 129; // 64.5 at 1x goes to 65; at 2x it is device row 129
+    EXPECT_EQ(scene.CairoCanvas().Pixel(left + 3, top - 1) >> 24, 0u);
+    EXPECT_TRUE(Near(scene.CairoCanvas().Pixel(left + 3, top), 0xFFFF0000, 0));
+    EXPECT_TRUE(Near(scene.CairoCanvas().Pixel(left, top + 3), 0xFFFF0000, 0));
+    EXPECT_EQ(scene.CairoCanvas().Pixel(left - 1, top + 3) >> 24, 0u);
+    EXPECT_TRUE(Near(scene.CairoCanvas().Pixel(left + 21 * S() - 1, top + 21 * S() - 1), 0xFFFF0000, 0));
+    EXPECT_EQ(scene.CairoCanvas().Pixel(left + 21 * S(), top + 3) >> 24, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ControlPaint, ::testing::Values(1, 2));
