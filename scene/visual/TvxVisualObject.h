@@ -248,6 +248,8 @@ protected:
     void ChildRemoved(TvxObject* obj) override;
     void ChildrenDeleted() override;
 
+    // Goes false when the object is destroyed: a handler may free the object it serves.
+    std::shared_ptr<bool> AliveFlag() const { return alive_; }
     // Stored tab order of a control (kept while loading); -1 when none.
     int16_t storedTabOrder_ = -1;
     bool Aligning() const { return aligning_; }
