@@ -166,7 +166,7 @@ void TvxScene::MouseMove(const MouseEvent& e)
         return;
     }
     std::u16string hint = obj->ShowHint() ? obj->Hint() : std::u16string();
-    if (hint != hint_ && window_) {
+    if ((hint != hint_ || obj != hovered_) && window_) {
         const TvxRect r = obj->GetAbsoluteRect();
         window_->SetTooltip(hint,
             { double(int(r.Left)), double(int(r.Top)), double(int(r.Right) - int(r.Left)),

@@ -1,6 +1,7 @@
 // Mouse routing: window moves on spots no object takes, releases after a move, hover, hints,
 // cursors and the wheel up the ancestors.
 #include "HostFixture.h"
+#include "scene/host/IvxSceneOwner.h"
 
 namespace hx::test {
 
@@ -25,6 +26,30 @@ TEST_F(HostTest, APressNoObjectTakesMovesTheWindowUnlessTheFormsTagIs65535)
         EXPECT_EQ(Window().MoveRequests() - before, c.moves) << "tag " << c.tag << " at " << c.x << "," << c.y;
         before = Window().MoveRequests();
     }
+}
+
+namespace {
+
+    class TGrip : public TvxRectangle, public IvxSizeGrip {
+    public:
+        using TvxRectangle::TvxRectangle;
+    };
+
+} // namespace
+
+TEST_F(HostTest, ASizeGripStartsTheWindowManagersResizeInsteadOfTakingThePress)
+{
+    Open(kDemoLayout);
+    auto* grip = new TGrip(form.get());
+    grip->SetBounds(185, 135, 15, 15);
+    Find("Root")->AddObject(grip);
+    Flush();
+    Window().InjectMouseMove(At(190, 140));
+    EXPECT_EQ(Window().Cursor(), MouseCursor::SizeNWSE);
+    Window().InjectMouseDown(Press(190, 140));
+    ASSERT_EQ(Window().ResizeRequests().size(), 1u);
+    EXPECT_EQ(Window().ResizeRequests()[0], ResizeEdge::BottomRight);
+    EXPECT_EQ(Window().MoveRequests(), 0);
 }
 
 TEST_F(HostTest, AReleaseGoesToTheObjectUnderTheLastPositionUnlessCaptured)
