@@ -92,6 +92,7 @@ void TvxScene::ApplyCursor(TCursor cursor)
 void TvxScene::MouseDown(const MouseEvent& e)
 {
     std::shared_ptr<bool> alive = alive_;
+    moving_ = resizing_ = false;
     lastPress_ = e;
     mousePos_ = { float(e.x), float(e.y) };
     TvxVisualObject* obj = ObjectAt(mousePos_);
@@ -137,9 +138,13 @@ void TvxScene::BeginWindowResize()
 
 void TvxScene::MouseMove(const MouseEvent& e)
 {
-    // The window manager moves and sizes the window itself once asked.
-    if (moving_ || resizing_)
-        return;
+    // The window manager moves and sizes the window itself once asked, and its loop takes the
+    // release: a move without the button held means that loop has ended.
+    if (moving_ || resizing_) {
+        if (e.LeftDown())
+            return;
+        moving_ = resizing_ = false;
+    }
     std::shared_ptr<bool> alive = alive_;
     mousePos_ = { float(e.x), float(e.y) };
     const TShiftState shift = ShiftOf(e.state);

@@ -52,6 +52,17 @@ TEST_F(HostTest, ASizeGripStartsTheWindowManagersResizeInsteadOfTakingThePress)
     EXPECT_EQ(Window().MoveRequests(), 0);
 }
 
+// The window manager's move loop takes the release, so the scene never sees it.
+TEST_F(HostTest, PointerInputWorksAgainAfterTheWindowManagersMove)
+{
+    Open(kDemoLayout);
+    Window().InjectMouseDown(Press(5, 140));
+    ASSERT_EQ(Window().MoveRequests(), 1);
+    Window().SimulateWindowManagerMove(30, 20);
+    Window().InjectMouseMove(At(30, 30));
+    EXPECT_TRUE(Find("A")->IsMouseOver());
+}
+
 TEST_F(HostTest, AReleaseGoesToTheObjectUnderTheLastPositionUnlessCaptured)
 {
     Open(kDemoLayout);
