@@ -5,8 +5,10 @@
 #include "nettime/NetTimeSync.h"
 #include "platform/Log.h"
 #include "platform/gtk/GtkPlatform.h"
+#include "scene/host/Toolkit.h"
 
 #include <clocale>
+#include <glib.h>
 
 int main(int argc, char** argv)
 {
@@ -14,6 +16,8 @@ int main(int argc, char** argv)
     auto platform = hx::CreateGtkPlatform(argc, argv);
     if (!platform)
         return 1;
+    // A waited animation pumps the real loop; the pump may block until the next event.
+    hx::StartToolkit(*platform, [] { g_main_context_iteration(nullptr, TRUE); });
     {
         std::unique_ptr<hx::HoraluxApp> app;
         hx::InfoWorkers workers(*platform, [&app] {
@@ -31,6 +35,7 @@ int main(int argc, char** argv)
         app->Run();
         app.reset();
     }
+    hx::EndToolkit();
     hx::Log("exit");
     return 0;
 }

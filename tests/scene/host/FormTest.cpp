@@ -1,0 +1,27 @@
+// The form: layout events bound to its handlers, the window's close, and a close during a
+// modal run.
+#include "HostFixture.h"
+
+namespace hx::test {
+
+TEST_F(HostTest, TheWindowManagersCloseHidesAndCancelsAModalRun)
+{
+    Open(kDemoLayout);
+    form->Hide();
+    platform.Post([&] { Window().InjectCloseRequest(); });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(HostTest, AGripResizeOfTheWindowResizesTheSceneAndPushesTheNewSize)
+{
+    Open(kDemoLayout);
+    Window().InjectResize(260, 180);
+    Flush();
+    EXPECT_EQ(Scene().Width(), 260);
+    EXPECT_EQ(Find("Root")->Width(), 260);
+    EXPECT_EQ(Window().Pushes().back().width, 260);
+    EXPECT_TRUE(Window().Pushes().back().changed.empty());
+}
+
+} // namespace hx::test
