@@ -9,6 +9,7 @@
 #include "widgets/animations/AniClockHost.h"
 #include "widgets/animations/AnimationClasses.h"
 #include "widgets/animations/TvxAniThread.h"
+#include "widgets/controls/ControlClasses.h"
 #include "widgets/effects/EffectClasses.h"
 #include "widgets/shapes/TvxShape.h"
 
@@ -34,6 +35,7 @@ void StartToolkit(IPlatform& platform, std::function<void()> pump)
     RegisterShapeClasses();
     RegisterAnimationClasses();
     RegisterEffectClasses();
+    RegisterControlClasses();
     RegisterHostClasses();
     ClockHost() = std::make_unique<TPlatformAniClockHost>(platform, SteadySeconds, std::move(pump));
     TvxAniThread::SetHost(ClockHost().get());
