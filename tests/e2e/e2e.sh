@@ -372,6 +372,21 @@ info_panel | info_panel_scale2)
   awk -v v="$band" 'BEGIN { exit !(v < 0.45) }' || fail "the title band is not dark ($band)"
   awk -v v="$paper" 'BEGIN { exit !(v > 0.85) }' || fail "the paper is not light ($paper)"
   awk -v v="$ink" 'BEGIN { exit !(v < 0.4) }' || fail "no body text on the page (darkest $ink)"
+  # The next-page button (10,12 36x38) shows the horoscope, then the almanac; the close button
+  # (241,15 29x29) hides the panel.
+  click_panel() { xdotool mousemove $((pan_x + $1 * scale)) $((pan_y + $2 * scale)) click 1; }
+  click_panel 28 31
+  wait_for 30 grep -q "info panel: page 1: .* | 整体运：3  幸运色：蓝色" "$work/horalux.log" || fail "the next-page button did not show the horoscope"
+  sleep 0.3
+  screenshot "${check}_astro"
+  click_panel 28 31
+  wait_for 30 grep -q "info panel: page 2: " "$work/horalux.log" || fail "the next-page button did not show the almanac"
+  sleep 0.3
+  screenshot "${check}_almanac"
+  log "$(grep 'info panel: page 2' "$work/horalux.log" | tail -n 1)"
+  click_panel 255 29
+  panel_gone() { [ -z "$(panel_window)" ]; }
+  wait_for 30 panel_gone || fail "the close button did not hide the panel"
   ;;
 *)
   fail "unknown check $check"
