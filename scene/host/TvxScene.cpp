@@ -19,6 +19,17 @@ HX_REGISTER_CLASS(TvxScene, TComponent)
     b.Boolean("Transparency", &TvxScene::Transparency, &TvxScene::SetTransparency).Default(false);
     b.Boolean("TabStop", &TvxScene::TabStop, &TvxScene::SetTabStop).Default(false);
     b.Component<TvxObject>("ActiveControl", &TvxScene::ActiveControl, &TvxScene::SetActiveControl);
+    // The designer's snapping switches: kept so that stored forms read and write them back.
+    for (auto [name, f] : { std::pair { "DesignSnapGridShow", TvxScene::SnapGridShow },
+             std::pair { "DesignSnapToGrid", TvxScene::SnapToGrid },
+             std::pair { "DesignSnapToLines", TvxScene::SnapToLines } }) {
+        b.DefinedValue(
+            name, [](const TvxScene&) { return true; }, [f](const TvxScene& s) { return TValue(s.Design(f)); },
+            [f](TvxScene& s, const TValue& v) {
+                const bool* on = std::get_if<bool>(&v);
+                s.SetDesign(f, on && *on);
+            });
+    }
 }
 
 TvxScene::TvxScene(TComponent* owner)
@@ -305,6 +316,8 @@ void TvxScene::Loaded()
 {
     TComponent::Loaded();
     savedCursor_ = crDefault;
+    if (design_[SnapToLines])
+        design_[SnapToGrid] = false;
     // Requests made while the tree was read were dropped; one pass right after loading makes
     // up for them. Without a window there is nothing to draw yet: attaching one queues it all.
     if (!platform_ || !window_)

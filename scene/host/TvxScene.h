@@ -125,6 +125,10 @@ class TvxScene : public TComponent, public IvxScene {
     void SetParentComponent(TComponent* parent) override;
     void GetChildren(const ChildProc& proc, TComponent* root) const override;
     void Loaded() override;
+    // The designer's snapping switches ("DesignSnapToLines" turns grid snapping off when loaded).
+    enum DesignFlag { SnapGridShow, SnapToGrid, SnapToLines };
+    bool Design(DesignFlag f) const { return design_[f]; }
+    void SetDesign(DesignFlag f, bool on) { design_[f] = on; }
 
 private:
     bool Accepting() const;
@@ -149,6 +153,7 @@ private:
     TComponent* parent_ = nullptr;
     TvxObject* activeControl_ = nullptr;
     TvxResources* style_ = nullptr;
+    bool design_[3] = { false, false, false };
 
     std::vector<TvxObject*> roots_;
     TvxUpdateRegion pending_;

@@ -25,3 +25,19 @@ TEST_F(HostTest, AGripResizeOfTheWindowResizesTheSceneAndPushesTheNewSize)
 }
 
 } // namespace hx::test
+
+namespace hx::test {
+
+// The designer's switches are read and written back, and snapping to lines turns the grid off.
+TEST_F(HostTest, TheSceneKeepsTheDesignersSwitchesInItsStoredForm)
+{
+    std::string layout = kDemoLayout;
+    layout.replace(layout.find("    Transparency = True\n"), 0,
+        "    DesignSnapGridShow = True\n    DesignSnapToGrid = True\n    DesignSnapToLines = True\n");
+    Open(layout);
+    EXPECT_TRUE(Scene().Design(TvxScene::SnapGridShow));
+    EXPECT_FALSE(Scene().Design(TvxScene::SnapToGrid));
+    EXPECT_TRUE(Scene().Design(TvxScene::SnapToLines));
+}
+
+} // namespace hx::test
