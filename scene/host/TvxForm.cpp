@@ -72,18 +72,20 @@ bool TvxForm::LoadLayoutText(std::string_view text)
 
 void TvxForm::SetLeft(int v)
 {
-    if (v == left_)
+    if (v == Left())
         return;
     left_ = v;
+    top_ = Top();
     if (window_)
         window_->SetPosition(left_, top_);
 }
 
 void TvxForm::SetTop(int v)
 {
-    if (v == top_)
+    if (v == Top())
         return;
     top_ = v;
+    left_ = Left();
     if (window_)
         window_->SetPosition(left_, top_);
 }
