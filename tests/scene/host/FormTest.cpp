@@ -1,6 +1,8 @@
 // The form: layout events bound to its handlers, the window's close, and a close during a
 // modal run.
 #include "HostFixture.h"
+#include "scene/ObjectText.h"
+#include "scene/ObjectWriter.h"
 
 namespace hx::test {
 
@@ -38,6 +40,28 @@ TEST_F(HostTest, TheSceneKeepsTheDesignersSwitchesInItsStoredForm)
     EXPECT_TRUE(Scene().Design(TvxScene::SnapGridShow));
     EXPECT_FALSE(Scene().Design(TvxScene::SnapToGrid));
     EXPECT_TRUE(Scene().Design(TvxScene::SnapToLines));
+}
+
+} // namespace hx::test
+
+namespace hx::test {
+
+// A form writes back the layout it read: the scene under the form, the objects under the scene.
+TEST_F(HostTest, AFormWritesBackTheLayoutItRead)
+{
+    Open(kDemoLayout);
+    std::string text;
+    ASSERT_TRUE(ObjectBinaryToText(WriteComponentToBinary(*form), text));
+    TvxForm copy(platform);
+    copy.RegisterHandler("BoxKeyDown", TvxKeyEvent([](TObject*, uint16_t&, char16_t&, TShiftState) {}));
+    copy.RegisterHandler("BoxKeyUp", TvxKeyEvent([](TObject*, uint16_t&, char16_t&, TShiftState) {}));
+    copy.RegisterHandler("BoxMouseUp", TvxMouseEvent([](TObject*, TMouseButton, TShiftState, float, float) {}));
+    ASSERT_TRUE(copy.LoadLayoutText(text)) << text;
+    std::string again;
+    ASSERT_TRUE(ObjectBinaryToText(WriteComponentToBinary(copy), again));
+    EXPECT_EQ(again, text);
+    EXPECT_NE(text.find("  object Scene: TvxScene\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("          OnKeyDown = BoxKeyDown\n"), std::string::npos) << text;
 }
 
 } // namespace hx::test
