@@ -211,7 +211,12 @@ void TvxScene::SetStyle(TvxResources* style)
         return;
     if (style_ && StyleRegistration)
         StyleRegistration(style_, *this, false);
+    if (styleComponent_)
+        styleComponent_->RemoveFreeNotification(this);
     style_ = style;
+    styleComponent_ = style_ && StyleComponent ? StyleComponent(style_) : nullptr;
+    if (styleComponent_)
+        styleComponent_->FreeNotification(this);
     if (style_ && StyleRegistration)
         StyleRegistration(style_, *this, true);
     if (!IsDestroying())
@@ -240,7 +245,13 @@ void TvxScene::Notification(TComponent* component, TOperation operation)
         hovered_ = nullptr;
     if (component == focused_)
         focused_ = nullptr;
-    // FIXME: a removed style library sets Style to nil; TvxResources arrives with the styles.
+    if (component == styleComponent_) {
+        // The library is being destroyed (its own part already is): it is not told again.
+        styleComponent_ = nullptr;
+        style_ = nullptr;
+        if (!IsDestroying())
+            UpdateStyle();
+    }
 }
 
 int TvxScene::GetUpdateRectsCount() const { return rendering_ ? int(passRects_.size()) : int(pending_.Count()); }

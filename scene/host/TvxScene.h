@@ -86,6 +86,9 @@ class TvxScene : public TComponent, public IvxScene {
 
     // Style registration: the style library tells its scenes when it changes.
     static inline std::function<void(TvxResources* style, TvxScene& scene, bool registered)> StyleRegistration;
+    // The component a style library is (filled with the styles), so that the scene hears of its
+    // destruction and drops it.
+    static inline std::function<TComponent*(TvxResources* style)> StyleComponent;
 
     // IvxScene.
     void AddObject(TvxObject* obj) override;
@@ -153,6 +156,7 @@ private:
     TComponent* parent_ = nullptr;
     TvxObject* activeControl_ = nullptr;
     TvxResources* style_ = nullptr;
+    TComponent* styleComponent_ = nullptr;
     bool design_[3] = { false, false, false };
 
     std::vector<TvxObject*> roots_;

@@ -65,3 +65,26 @@ TEST_F(HostTest, AFormWritesBackTheLayoutItRead)
 }
 
 } // namespace hx::test
+
+namespace hx::test {
+
+// A style library destroyed while a scene uses it is dropped (Style becomes nil), without a
+// call into the half-destroyed library; the styles work provides the two hooks.
+TEST_F(HostTest, ADestroyedStyleLibraryIsDroppedAndUnregistered)
+{
+    Open(kDemoLayout);
+    auto* library = new TComponent(nullptr);
+    auto* style = reinterpret_cast<TvxResources*>(library);
+    std::vector<std::string> calls;
+    TvxScene::StyleComponent = [](TvxResources* s) { return reinterpret_cast<TComponent*>(s); };
+    TvxScene::StyleRegistration
+        = [&](TvxResources*, TvxScene&, bool registered) { calls.push_back(registered ? "add" : "remove"); };
+    Scene().SetStyle(style);
+    delete library;
+    EXPECT_EQ(Scene().GetStyle(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string> { "add" }));
+    TvxScene::StyleComponent = nullptr;
+    TvxScene::StyleRegistration = nullptr;
+}
+
+} // namespace hx::test
