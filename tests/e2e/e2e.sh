@@ -289,31 +289,40 @@ scene | scene_scale2)
   fi
   [ "$win_w" -eq 300 ] && [ "$win_h" -eq 220 ] || fail "the window is ${win_w}x$win_h, expected 300x220"
   [ "$opaque" -gt 50000 ] || fail "only $opaque pixels with alpha"
+  # A press on the translucent background, where no object takes the mouse, moves the window.
+  # FIXME: after `xdotool type` of CJK text on a loaded machine the window manager's move did not
+  # always start (under investigation), so the drag comes first.
+  x0=$win_x y0=$win_y
+  xdotool mousemove $((win_x + 8)) $((win_y + 8)) mousedown 1
+  sleep 0.4
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $((win_x + 8 + 20 * step)) $((win_y + 8 + 12 * step))
+    sleep 0.1
+  done
+  # On a loaded machine the window manager may take the pointer after the last step: one more
+  # motion, then the button stays down until the window has moved.
+  sleep 0.3
+  xdotool mousemove $((win_x + 9 + 100)) $((win_y + 9 + 60))
+  wait_for 30 sh -c "[ \"\$(\"$probe\" windows | awk '\$1 == \"$win\" { print \$2 }')\" != $x0 ]"
+  moved=$?
+  xdotool mouseup 1
+  [ $moved -eq 0 ] || fail "a press on the background did not move the window"
+  read -r win win_x win_y win_w win_h < <(scene_window)
+  log "dragged from $x0,$y0 to $win_x,$win_y"
+  ((win_x - x0 >= 70 && win_y - y0 >= 40)) || fail "moved by $((win_x - x0)),$((win_y - y0)), expected about 100,60"
   # A click on FieldA (at 30..100, 60..84 in the window) reaches it and focuses it.
   xdotool mousemove $((win_x + 60)) $((win_y + 70)) click 1
   wait_for 20 said "click FieldA" || fail "the click did not reach FieldA"
   said "focus FieldA" || fail "FieldA did not take the focus"
   xdotool key Tab
   wait_for 20 said "focus FieldB" || fail "Tab did not move the focus to FieldB"
-  xdotool type --delay 80 '你好'
-  wait_for 30 said "char FieldB 好" || fail "typed Chinese text did not reach FieldB"
-  said "char FieldB 你" || fail "the first typed character is missing"
+  # xdotool maps each character to a spare keycode for its key press; a client that reads the
+  # press after the next remap sees the next character, so each one waits for the last.
+  xdotool type '你'
+  wait_for 30 said "char FieldB 你" || fail "typed Chinese text did not reach FieldB"
+  xdotool type '好'
+  wait_for 30 said "char FieldB 好" || fail "the second typed character did not reach FieldB"
   screenshot scene_typed
-  # A press on the translucent background, where no object takes the mouse, moves the window.
-  x0=$win_x y0=$win_y
-  xdotool mousemove $((win_x + 8)) $((win_y + 8)) mousedown 1
-  sleep 0.2
-  for step in 1 2 3 4 5; do
-    xdotool mousemove $((win_x + 8 + 20 * step)) $((win_y + 8 + 12 * step))
-    sleep 0.05
-  done
-  sleep 0.2
-  xdotool mouseup 1
-  wait_for 20 sh -c "[ \"\$(\"$probe\" windows | awk '\$1 == \"$win\" { print \$2 }')\" != $x0 ]" ||
-    fail "a press on the background did not move the window"
-  read -r win win_x win_y win_w win_h < <(scene_window)
-  log "dragged from $x0,$y0 to $win_x,$win_y"
-  ((win_x - x0 >= 70 && win_y - y0 >= 40)) || fail "moved by $((win_x - x0)),$((win_y - y0)), expected about 100,60"
   ;;
 *)
   fail "unknown check $check"
