@@ -290,8 +290,6 @@ scene | scene_scale2)
   [ "$win_w" -eq 300 ] && [ "$win_h" -eq 220 ] || fail "the window is ${win_w}x$win_h, expected 300x220"
   [ "$opaque" -gt 50000 ] || fail "only $opaque pixels with alpha"
   # A press on the translucent background, where no object takes the mouse, moves the window.
-  # FIXME: after `xdotool type` of CJK text on a loaded machine the window manager's move did not
-  # always start (under investigation), so the drag comes first.
   x0=$win_x y0=$win_y
   xdotool mousemove $((win_x + 8)) $((win_y + 8)) mousedown 1
   sleep 0.4
@@ -316,12 +314,14 @@ scene | scene_scale2)
   said "focus FieldA" || fail "FieldA did not take the focus"
   xdotool key Tab
   wait_for 20 said "focus FieldB" || fail "Tab did not move the focus to FieldB"
-  # xdotool maps each character to a spare keycode for its key press; a client that reads the
-  # press after the next remap sees the next character, so each one waits for the last.
-  xdotool type '你'
-  wait_for 30 said "char FieldB 你" || fail "typed Chinese text did not reach FieldB"
-  xdotool type '好'
-  wait_for 30 said "char FieldB 好" || fail "the second typed character did not reach FieldB"
+  # The keyboard gets keys for 你 and 好 first: xdotool would otherwise map each character to a
+  # spare keycode for its press and map it back at once, which a slow client reads after the
+  # change (and sees another character, or none).
+  xmodmap -e "keycode 247 = U4F60 U4F60" -e "keycode 248 = U597D U597D"
+  sleep 0.5
+  xdotool type --delay 100 '你好'
+  wait_for 30 said "char FieldB 好" || fail "typed Chinese text did not reach FieldB"
+  said "char FieldB 你" || fail "the first typed character is missing"
   screenshot scene_typed
   ;;
 *)
