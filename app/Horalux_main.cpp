@@ -48,7 +48,6 @@ Tfrm_clock::Tfrm_clock(IPlatform& platform, KeyStore& store, ClockServices servi
     // The window is created borderless, on top, without a taskbar button and with per-pixel
     // alpha by the platform; what is left of the create handler is the settings.
     Settings().ShowIndex = -1;
-    store_.Load();
     LoadSettings(Settings(), store_, platform_.GetWorkArea().width);
     RestoreTask(Settings(), platform_.Now());
 
@@ -178,6 +177,8 @@ HoraluxApp::HoraluxApp(IPlatform& platform, ClockServices services)
     , store_(std::filesystem::path(platform.ConfigDir()) / "settings.conf")
     , services_(services)
 {
+    // Saves killed half-way leave their temp files; the store removes them while no save runs.
+    store_.RemoveStaleTempFiles();
     clock_ = std::make_unique<Tfrm_clock>(platform_, store_, std::move(services));
     content_ = std::make_unique<Tfrm_content>(platform_);
     set_ = std::make_unique<Tfrm_set>(platform_);
