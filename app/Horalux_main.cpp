@@ -71,6 +71,8 @@ Tfrm_clock::Tfrm_clock(IPlatform& platform, KeyStore& store, ClockServices servi
 Tfrm_clock::~Tfrm_clock()
 {
     platform_.StopTimer(timer1_);
+    if (blinkTimer_)
+        platform_.StopTimer(blinkTimer_);
     // The pacing thread reads the window and the settings: it must be gone first.
     if (pacing_)
         pacing_->Stop();
@@ -169,6 +171,27 @@ void Tfrm_clock::showNext()
 void Tfrm_clock::OpenHomePage() { platform_.OpenUrl(HomePageUrl()); }
 
 void Tfrm_clock::Close() { platform_.Quit(); }
+
+void Tfrm_clock::ShowYourself()
+{
+    Log("instance: another start asked this clock to show itself");
+    window_->Show();
+    if (blinkTimer_)
+        return; // already blinking
+    // Off, on, off, on: four steps of 150 ms, ending shown.
+    blinkSteps_ = 0;
+    window_->Hide();
+    blinkTimer_ = platform_.StartTimer(150, [this] {
+        if (++blinkSteps_ % 2 == 1)
+            window_->Show();
+        else
+            window_->Hide();
+        if (blinkSteps_ >= 3) {
+            platform_.StopTimer(blinkTimer_);
+            blinkTimer_ = 0;
+        }
+    });
+}
 
 // ---- HoraluxApp ----
 

@@ -50,6 +50,9 @@ public:
     void OpenHomePage();
     // "退出程序": ends the loop; the windows are destroyed after it.
     void Close();
+    // Another start of the program found this one running and asked it to show itself: the
+    // face is shown and blinks twice (hidden and mapped again, which also raises it).
+    void ShowYourself();
 
     ILayeredWindow& Window() { return *window_; }
     IContextMenu& PopupMenu1() { return *menu_; }
@@ -66,6 +69,8 @@ private:
     LongTimeFormat format_;
     std::unique_ptr<TshowClock> pacing_;
     TimerId timer1_ = 0;
+    TimerId blinkTimer_ = 0;
+    int blinkSteps_ = 0;
     // The hour (as days * 24 + hour) whose minute 3 has already refreshed; -1 for none.
     long long refreshedHour_ = -1;
     Tfrm_content* content_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace hx {
@@ -94,6 +95,34 @@ namespace {
         EXPECT_EQ(ClockWindow().Height(), 60);
         EXPECT_EQ(ClockWindow().ConstantAlpha(), 200);
         EXPECT_EQ(ClockWindow().Left(), 1280 - 280); // the face keeps the window's place
+    }
+
+    TEST_F(ClockProgram, AShowRequestBlinksTheFaceAndLeavesItShownInPlace)
+    {
+        Start();
+        WaitForFace();
+        ClockWindow().Hide(); // hidden by whatever means: the request brings it back
+        std::vector<bool> seen;
+        app->Clock().ShowYourself();
+        seen.push_back(ClockWindow().IsShowing());
+        app->Clock().ShowYourself(); // a second request while it blinks does not restart it
+        for (int i = 0; i < 5; ++i) {
+            platform.Advance(150ms);
+            seen.push_back(ClockWindow().IsShowing());
+        }
+        EXPECT_EQ(seen, (std::vector<bool> { false, true, false, true, true, true }));
+        EXPECT_EQ(ClockWindow().Left(), 1280 - 280);
+        EXPECT_EQ(ClockWindow().Top(), 30);
+        EXPECT_FALSE(std::filesystem::exists(dir / "settings.conf")); // nothing saved for it
+    }
+
+    TEST_F(ClockProgram, StaleTempFilesOfKilledSavesAreRemovedAtStart)
+    {
+        std::ofstream(dir / "settings.conf.tmp-Ab12Cd") << "half";
+        std::ofstream(dir / "settings.conf.keep") << "not ours";
+        Start();
+        EXPECT_FALSE(std::filesystem::exists(dir / "settings.conf.tmp-Ab12Cd"));
+        EXPECT_TRUE(std::filesystem::exists(dir / "settings.conf.keep"));
     }
 
     TEST_F(ClockProgram, MenuOffersSevenCaptionsAndChecksTheTaskItemWhileArmed)
