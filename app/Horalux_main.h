@@ -23,6 +23,9 @@ struct ClockServices {
     std::function<void()> StartFetch; // one information fetch worker, with copies of City and Astro
     std::function<void()> SyncTime; // one time correction, off the UI thread
     std::function<void()> StopAll; // at exit: cancel and join running workers and queries
+    // The face's hover text (ClockTooltipText with today's almanac and the last time check),
+    // built when the tooltip opens, never per tick. Empty function: no tooltip.
+    std::function<std::string()> TooltipText;
 };
 
 // The menu positions of PopupMenu1.
@@ -53,6 +56,8 @@ public:
     // Another start of the program found this one running and asked it to show itself: the
     // face is shown and blinks twice (hidden and mapped again, which also raises it).
     void ShowYourself();
+    // The text for the face's tooltip, when it opens; empty when there is none.
+    std::string TooltipText() const { return services_.TooltipText ? services_.TooltipText() : std::string(); }
 
     ILayeredWindow& Window() { return *window_; }
     IContextMenu& PopupMenu1() { return *menu_; }

@@ -1,7 +1,9 @@
 // Horalux's entry point: makes sure it is the one clock of these settings, picks the real
 // desktop and runs the program until "退出程序" or the end of the session.
+#include "app/ClockTooltip.h"
 #include "app/Horalux_main.h"
 #include "config/KeyStore.h"
+#include "info/Almanac.h"
 #include "info/InfoWorkers.h"
 #include "nettime/NetTimeSync.h"
 #include "platform/Log.h"
@@ -42,6 +44,13 @@ int main(int argc, char** argv)
         services.StopAll = [&workers] {
             workers.StopAll();
             hx::StopClockSync();
+        };
+        services.TooltipText = [&platform] {
+            const hx::SystemTimePoint now = platform->Now();
+            const hx::LocalDateTime today = hx::ToLocal(now);
+            return hx::ClockTooltipText(today,
+                hx::AlmanacTextFor(hx::AlmanacLibrary::Program().Function(), today.year, today.month, today.day),
+                hx::LastClockCheck(), now);
         };
         app = std::make_unique<hx::HoraluxApp>(*platform, services);
         instance.Listen([&platform, &app] {
