@@ -5,7 +5,8 @@
 #
 # CHECK is one of: appear, menu, drag_exit, sigterm, compositor_changes, second_instance. PROGRAM runs with HOME and
 # XDG_CONFIG_HOME in a fresh temp dir; SETTINGS_FILE is the name of the file it writes under
-# $XDG_CONFIG_HOME/Brightfen/Horalux at exit. PROBE is hx_e2e_probe. Screenshots are kept in
+# $XDG_CONFIG_HOME/Brightfen/Horalux at exit. PROBE is hx_e2e_probe. With HX_E2E_EXPECT_LIB
+# set, the appear check also wants that library mapped into the program. Screenshots are kept in
 # $HX_E2E_ARTIFACTS (default: the temp dir, which is kept when a check fails).
 set -uo pipefail
 
@@ -196,6 +197,12 @@ appear)
   for s in ABOVE SKIP_TASKBAR SKIP_PAGER; do
     echo "$state" | grep -q "_NET_WM_STATE_$s" || fail "window state lacks $s: $state"
   done
+  # The package test: the program must have bound this very almanac library.
+  if [ -n "${HX_E2E_EXPECT_LIB:-}" ]; then
+    wait_for 30 grep -qF "$HX_E2E_EXPECT_LIB" "/proc/$app_pid/maps" ||
+      fail "$HX_E2E_EXPECT_LIB is not mapped: $(grep -F libalmanac "/proc/$app_pid/maps" | head -n 1)"
+    log "bound $HX_E2E_EXPECT_LIB"
+  fi
   ;;
 menu)
   wait_for_clock
