@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs the test suite of a sanitized build tree (HX_FUZZ=ON, clang, ASan + UBSan) with leak
+# checking on. Only caches that GTK, GDK, fontconfig, Pango and GLib keep until exit are
+# suppressed (tests/sanitizers/lsan.supp); any leak of ours, any ASan report and any UBSan
+# report fails its test.
+#
+#   scripts/sanitized-tests.sh [BUILD_DIR] [ctest arguments...]     default: build-fuzz
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tree=${1:-build-fuzz}
+shift || true
+export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# package: packs and unpacks the same program as the plain tree's package test; nothing in it
+# is about memory, and a sanitized package is not a package anyone installs.
+ctest --test-dir "$tree" --output-on-failure -j"$(nproc)" --timeout 600 -LE '^package$' "$@"
