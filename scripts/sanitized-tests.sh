@@ -12,6 +12,8 @@ shift || true
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# GTK's accessibility bridge is of no use to a test and keeps its bus names until exit.
+export NO_AT_BRIDGE=1
 # package: packs and unpacks the same program as the plain tree's package test; nothing in it
 # is about memory, and a sanitized package is not a package anyone installs.
 ctest --test-dir "$tree" --output-on-failure -j"$(nproc)" --timeout 600 -LE '^package$' "$@"
