@@ -2,6 +2,7 @@
 // menu, timer, message 8031 and the orderly exit that saves the settings.
 #include "app/Horalux_main.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/LogCapture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -114,6 +115,21 @@ namespace {
         EXPECT_EQ(ClockWindow().Left(), 1280 - 280);
         EXPECT_EQ(ClockWindow().Top(), 30);
         EXPECT_FALSE(std::filesystem::exists(dir / "settings.conf")); // nothing saved for it
+    }
+
+    // Start loads, exit loads again before it saves: an unreadable settings file is still
+    // reported once, and left alone.
+    TEST_F(ClockProgram, AnUnreadableSettingsFileIsReportedOnceAndLeftAlone)
+    {
+        std::filesystem::create_directories(dir / "settings.conf"); // a folder where the file should be
+        test::LogCapture log;
+        Start();
+        app.reset();
+        int reported = 0;
+        for (const std::string& line : log.Lines())
+            reported += line.find("is not a readable file") != std::string::npos;
+        EXPECT_EQ(reported, 1);
+        EXPECT_TRUE(std::filesystem::is_directory(dir / "settings.conf"));
     }
 
     TEST_F(ClockProgram, StaleTempFilesOfKilledSavesAreRemovedAtStart)
