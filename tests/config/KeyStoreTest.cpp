@@ -229,6 +229,15 @@ namespace {
         ASSERT_TRUE(again.Save());
         EXPECT_EQ(FilesIn(file.parent_path()).size(), 2u);
         EXPECT_TRUE(log.empty());
+
+        // Another hand edit gone wrong, saved within the same second: kept beside the first.
+        WriteText(file, "broken again\n");
+        EXPECT_FALSE(again.Load());
+        ASSERT_TRUE(again.Save());
+        files = FilesIn(file.parent_path());
+        ASSERT_EQ(files.size(), 3u);
+        EXPECT_EQ(ReadText(file.parent_path() / files[1]), original);
+        EXPECT_EQ(ReadText(file.parent_path() / files[2]), "broken again\n");
     }
 
     TEST_F(KeyStoreTest, StaleTempFilesOfOurOwnSavesAreRemovedUnlessASaveIsRunning)
