@@ -14,6 +14,6 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressi
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # GTK's accessibility bridge is of no use to a test and keeps its bus names until exit.
 export NO_AT_BRIDGE=1
-# package: packs and unpacks the same program as the plain tree's package test; nothing in it
-# is about memory, and a sanitized package is not a package anyone installs.
-ctest --test-dir "$tree" --output-on-failure -j"$(nproc)" --timeout 600 -LE '^package$' "$@"
+# Left out (docs/sanitizers.md): package (the same program packed as in the plain tree; nothing
+# in it is about memory) and timing (checks of how fast the program answers a scripted drag).
+ctest --test-dir "$tree" --output-on-failure -j"$(nproc)" --timeout 600 -LE '^(package|timing)$' "$@"
