@@ -135,9 +135,9 @@ public:
     virtual void SetImeCursor(const LogicalRect& caret) = 0;
     virtual bool HasFocus() const = 0;
 
-    // Runs a nested loop until EndModal, or until the window hides or is destroyed. Posted
-    // work and timers keep running meanwhile. Returns at once when a modal run of this window
-    // is already going.
+    // Runs a nested loop until EndModal, or until the window hides or is destroyed, or the
+    // platform quits. Posted work and timers keep running meanwhile. Returns at once when a
+    // modal run of this window is already going.
     virtual void RunModal() = 0;
     virtual void EndModal() = 0;
     virtual bool InModal() const = 0;
@@ -150,6 +150,9 @@ public:
     // The clock's pieces path, or nullptr for a window that shows pushed pixels only.
     virtual IPiecesWindow* Pieces() { return nullptr; }
 
+    // Events, on the UI thread; a handler may destroy the window. A press comes as
+    // OnMouseDown (then OnContextMenu for the menu button); a key press as OnKeyDown, then
+    // either the input method's OnTextInput or OnChar.
     std::function<void(const MouseEvent&)> OnMouseDown;
     std::function<void(const MouseEvent&)> OnMouseUp;
     std::function<void(const MouseEvent&)> OnMouseMove;

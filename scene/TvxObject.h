@@ -68,8 +68,9 @@ class TvxObject : public TComponent {
     virtual void Repaint();
 
     bool IsVisual() const { return isVisual_; }
-    // Hooks for animations and the trigger walk; TvxVisualObject overrides both.
-    // FIXME(visual): Visible(), and Locked() && !HitTest() (a part of an applied style).
+    // Hooks for animations and the trigger walk: whether the object's animations may run, and
+    // whether the walk goes on into this (visual) child. TvxVisualObject answers Visible(), and
+    // Locked() && !HitTest() (a part of an applied style).
     virtual bool IsShownForAnimation() const { return true; }
     virtual bool PassesTriggersOn() const { return false; }
     virtual bool IsControl() const { return false; }

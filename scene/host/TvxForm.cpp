@@ -129,8 +129,14 @@ void TvxForm::Notification(TComponent* component, TOperation operation)
         scene_ = nullptr;
 }
 
+// The form's own components without a parent (a style library) first, then the scene.
 void TvxForm::GetChildren(const ChildProc& proc, TComponent*) const
 {
+    for (int i = 0; i < ComponentCount(); ++i) {
+        TComponent* c = Component(i);
+        if (!c->HasParent())
+            proc(c);
+    }
     if (scene_)
         proc(scene_);
 }

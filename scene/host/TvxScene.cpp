@@ -19,6 +19,7 @@ HX_REGISTER_CLASS(TvxScene, TComponent)
     b.Boolean("Transparency", &TvxScene::Transparency, &TvxScene::SetTransparency).Default(false);
     b.Boolean("TabStop", &TvxScene::TabStop, &TvxScene::SetTabStop).Default(false);
     b.Component<TvxObject>("ActiveControl", &TvxScene::ActiveControl, &TvxScene::SetActiveControl);
+    b.Component<TComponent>("Style", &TvxScene::StyleAsComponent, &TvxScene::SetStyleComponent);
     // The designer's snapping switches: kept so that stored forms read and write them back.
     for (auto [name, f] : { std::pair { "DesignSnapGridShow", TvxScene::SnapGridShow },
              std::pair { "DesignSnapToGrid", TvxScene::SnapToGrid },
@@ -221,6 +222,11 @@ void TvxScene::SetStyle(TvxResources* style)
         StyleRegistration(style_, *this, true);
     if (!IsDestroying())
         UpdateStyle();
+}
+
+void TvxScene::SetStyleComponent(TComponent* component)
+{
+    SetStyle(component && StyleFromComponent ? StyleFromComponent(component) : nullptr);
 }
 
 void TvxScene::UpdateStyle()

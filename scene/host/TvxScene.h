@@ -89,6 +89,10 @@ class TvxScene : public TComponent, public IvxScene {
     // The component a style library is (filled with the styles), so that the scene hears of its
     // destruction and drops it.
     static inline std::function<TComponent*(TvxResources* style)> StyleComponent;
+    // The library a stored Style reference names (nullptr when the component is none).
+    static inline std::function<TvxResources*(TComponent* component)> StyleFromComponent;
+    TComponent* StyleAsComponent() const { return styleComponent_; }
+    void SetStyleComponent(TComponent* component);
 
     // IvxScene.
     void AddObject(TvxObject* obj) override;

@@ -39,8 +39,8 @@ void TvxVisualObject::EnsureCaret()
     SetPropertyValue(*caret, "Fill.Color", TValue(std::string("#FF0000FF")));
     SetPropertyValue(*caret, "Stroke.Style", TValue(int64_t(vgBrushNone)));
     if (Scene() && Scene()->GetAnimatedCaret()) {
-        // FIXME: the animation library is not there yet; once it registers TvxFloatAnimation,
-        // check these property names against it and start the blink through its own call.
+        // The blink: the clock advances animations bound as "caret" on every third tick only,
+        // so 0.1 s each way shows as 0.3 s. Set through the table: the animations sit above us.
         if (const TClassInfo* anim = FindClass(CaretAnimationClass); anim && anim->IsCreatable()) {
             auto* a = static_cast<TvxObject*>(anim->Create(nullptr));
             a->SetBindingName(CaretBinding);

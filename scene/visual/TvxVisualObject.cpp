@@ -264,10 +264,8 @@ TvxVisualObject* TvxVisualObject::ParentVisual() const
 
 void TvxVisualObject::ChildAdded(TvxObject* obj)
 {
-    if (dynamic_cast<IvxEffect*>(obj)) {
-        hasEffects_ = true;
+    if (dynamic_cast<IvxEffect*>(obj))
         UpdateEffects();
-    }
     if (!obj->IsVisual())
         return;
     auto* c = static_cast<TvxVisualObject*>(obj);
@@ -288,6 +286,8 @@ void TvxVisualObject::ChildAdded(TvxObject* obj)
 
 void TvxVisualObject::ChildRemoving(TvxObject* obj)
 {
+    if (dynamic_cast<IvxEffect*>(obj))
+        Repaint(); // still counting the leaving effect, so the area it covered is redrawn
     if (!obj->IsVisual())
         return;
     auto* c = static_cast<TvxVisualObject*>(obj);
@@ -299,11 +299,8 @@ void TvxVisualObject::ChildRemoved(TvxObject* obj)
 {
     if (obj == caret_)
         caret_ = nullptr;
-    if (dynamic_cast<IvxEffect*>(obj)) {
-        hasEffects_ = std::any_of(
-            Children().begin(), Children().end(), [](TvxObject* o) { return dynamic_cast<IvxEffect*>(o) != nullptr; });
+    if (dynamic_cast<IvxEffect*>(obj))
         UpdateEffects();
-    }
     if (!obj->IsVisual())
         return;
     auto* c = static_cast<TvxVisualObject*>(obj);
@@ -358,8 +355,15 @@ void TvxVisualObject::MarkEffectsStale() { effectStale_ = true; }
 
 void TvxVisualObject::UpdateEffects()
 {
+    hasEffects_ = std::any_of(
+        Children().begin(), Children().end(), [](TvxObject* o) { return dynamic_cast<IvxEffect*>(o) != nullptr; });
     effectStale_ = true;
+    MarkEffectsStaleUpward();
     RecalcUpdateRect();
+    // An ancestor's cached area holds this object's; the effect may reach past it even where the
+    // object itself lies inside its parent.
+    for (TvxVisualObject* p = ParentVisual(); p; p = p->ParentVisual())
+        p->updateRectStale_ = true;
     Repaint();
 }
 

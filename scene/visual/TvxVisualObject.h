@@ -188,6 +188,10 @@ class TvxVisualObject : public TvxObject, public IvxVisualSource {
     void Loaded() override;
     void Notification(TComponent* component, TOperation operation) override;
     void SetScene(IvxScene* scene) override;
+    // Animations run only on shown objects; the trigger walk goes into style parts (locked,
+    // not hit-testing children).
+    bool IsShownForAnimation() const override { return Visible(); }
+    bool PassesTriggersOn() const override { return Locked() && !HitTest(); }
 
     // Geometry helpers.
     const TvxMatrix& LocalMatrix() const { return localMatrix_; }
@@ -211,7 +215,9 @@ class TvxVisualObject : public TvxObject, public IvxVisualSource {
     // Effects (IvxEffect children).
     bool HasEffects() const { return hasEffects_; }
     bool HasEnabledEffects() const;
-    // An effect changed: its picture must be made again.
+    // An effect was added, removed or changed: the pictures of this object and of its ancestors
+    // with effects are made again, the update rectangles grow or shrink with the effect's area,
+    // and the object is repainted.
     void UpdateEffects();
     void MarkEffectsStale();
 
@@ -242,6 +248,8 @@ protected:
     void ChildRemoved(TvxObject* obj) override;
     void ChildrenDeleted() override;
 
+    // Goes false when the object is destroyed: a handler may free the object it serves.
+    std::shared_ptr<bool> AliveFlag() const { return alive_; }
     // Stored tab order of a control (kept while loading); -1 when none.
     int16_t storedTabOrder_ = -1;
     bool Aligning() const { return aligning_; }
@@ -320,7 +328,9 @@ private:
     bool detached_ = false;
     TvxVisualObject* paintParent_ = nullptr;
     TvxMatrix outerMatrix_;
-    std::unique_ptr<TvxBitmap> effectBitmap_;
+    // One picture per enabled effect, in child order: a glow and a shadow on the same object
+    // each keep their own.
+    std::vector<std::unique_ptr<TvxBitmap>> effectPictures_;
     bool effectStale_ = true;
 
     // Alignment.

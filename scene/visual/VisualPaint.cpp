@@ -165,21 +165,23 @@ void TvxVisualObject::PaintEffects(TvxCanvas& canvas)
     if (ChildrenCount() == 0 || !Scene() || !HasEnabledEffects())
         return;
     SavedCanvas saved(canvas);
-    const bool fresh = effectBitmap_ && !effectStale_;
+    const bool fresh = !effectStale_;
     const TvxPoint s = GetAbsoluteScale();
+    size_t k = 0;
     for (TvxObject* o : Children()) {
         auto* e = dynamic_cast<IvxEffect*>(o);
         if (!e || !e->EffectEnabled())
             continue;
+        if (effectPictures_.size() <= k)
+            effectPictures_.push_back(std::make_unique<TvxBitmap>());
+        TvxBitmap& picture = *effectPictures_[k++];
         const TvxRect r = e->GetRect(LocalRect());
         if (!fresh) {
             const TvxRect scaled { r.Left * s.X, r.Top * s.Y, r.Right * s.X, r.Bottom * s.Y };
-            if (!effectBitmap_)
-                effectBitmap_ = std::make_unique<TvxBitmap>();
-            if (!effectBitmap_->SetSize(int(std::trunc(scaled.Width())), int(std::trunc(scaled.Height())))
-                || effectBitmap_->IsEmpty())
+            if (!picture.SetSize(int(std::trunc(scaled.Width())), int(std::trunc(scaled.Height())))
+                || picture.IsEmpty())
                 continue;
-            TvxCanvas& bc = effectBitmap_->Canvas();
+            TvxCanvas& bc = picture.Canvas();
             {
                 SavedCanvas pictureState(bc);
                 bc.BeginScene();
@@ -189,14 +191,15 @@ void TvxVisualObject::PaintEffects(TvxCanvas& canvas)
                 PaintTo(bc, { off.X * s.X, off.Y * s.Y, (off.X + width_) * s.X, (off.Y + height_) * s.Y });
                 bc.EndScene();
             }
-            e->ProcessEffect(bc, *effectBitmap_, s.X);
+            e->ProcessEffect(bc, picture, s.X);
         }
-        if (!effectBitmap_ || effectBitmap_->IsEmpty())
+        if (picture.IsEmpty())
             continue;
         canvas.SetMatrix(GetAbsoluteMatrix());
-        const TvxRect src { 0, 0, float(effectBitmap_->Width()), float(effectBitmap_->Height()) };
-        canvas.DrawBitmap(*effectBitmap_, src, r, AbsoluteOpacity(), rotateAngle_ == 0);
+        const TvxRect src { 0, 0, float(picture.Width()), float(picture.Height()) };
+        canvas.DrawBitmap(picture, src, r, AbsoluteOpacity(), rotateAngle_ == 0);
     }
+    effectPictures_.resize(k);
     if (!fresh)
         effectStale_ = false;
 }

@@ -3,10 +3,11 @@
 #
 #   e2e.sh CHECK PROGRAM SETTINGS_FILE PROBE
 #
-# CHECK is one of: appear, menu, drag_exit, sigterm, compositor_changes; scene and scene_scale2
-# are for the scene host's demo (hx_e2e_scene_demo). PROGRAM runs with HOME and
+# CHECK is one of: appear, menu, drag_exit, sigterm, compositor_changes, second_instance; scene
+# and scene_scale2 are for the scene host's demo (hx_e2e_scene_demo). PROGRAM runs with HOME and
 # XDG_CONFIG_HOME in a fresh temp dir; SETTINGS_FILE is the name of the file it writes under
-# $XDG_CONFIG_HOME/Brightfen/Horalux at exit. PROBE is hx_e2e_probe. Screenshots are kept in
+# $XDG_CONFIG_HOME/Brightfen/Horalux at exit. PROBE is hx_e2e_probe. With HX_E2E_EXPECT_LIB
+# set, the appear check also wants that library mapped into the program. Screenshots are kept in
 # $HX_E2E_ARTIFACTS (default: the temp dir, which is kept when a check fails).
 set -uo pipefail
 
@@ -102,9 +103,16 @@ start_program() {
   [ -x "$program" ] || fail "$program is not built"
   mkdir -p "$work/home" "$work/config"
   start_time=$(date +%s.%N)
-  HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state HORALUX_LOG=$work/horalux.log \
-    HORALUX_TRACE_UI=1 GDK_BACKEND=x11 NO_AT_BRIDGE=1 "$program" >"$work/program.out" 2>&1 &
+  run_program "$work/program.out" &
   app_pid=$!
+}
+
+# The program in this check's own home, settings, log and runtime folders.
+run_program() {
+  mkdir -p -m 700 "$work/runtime"
+  exec env HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" \
+    XDG_RUNTIME_DIR="$work/runtime" HORALUX_LOG="$work/horalux.log" HORALUX_TRACE_UI=1 GDK_BACKEND=x11 \
+    NO_AT_BRIDGE=1 "$program" >"$1" 2>&1
 }
 
 # The program's window: "0xID x y w h" of the mapped window named Horalux that is not a menu.
@@ -170,6 +178,12 @@ open_menu() {
 
 command -v Xvfb >/dev/null || { echo "e2e: Xvfb missing (scripts/install-deps.sh installs it)"; exit 1; }
 if [ "$check" = compositor_changes ]; then start_desktop without_compositor; else start_desktop; fi
+if [ "$check" = second_instance ]; then
+  # A hand-written settings file that the second start must leave exactly as it is.
+  mkdir -p "$work/config/Brightfen/Horalux"
+  printf '; mine\n"Frmtop"=dword:00000064\n"City"="上海"\n' >"$work/config/Brightfen/Horalux/$settings_name"
+  cp -p "$work/config/Brightfen/Horalux/$settings_name" "$work/settings.before"
+fi
 [ "$check" = scene_scale2 ] && export GDK_SCALE=2
 start_program
 
@@ -197,6 +211,12 @@ appear)
   for s in ABOVE SKIP_TASKBAR SKIP_PAGER; do
     echo "$state" | grep -q "_NET_WM_STATE_$s" || fail "window state lacks $s: $state"
   done
+  # The package test: the program must have bound this very almanac library.
+  if [ -n "${HX_E2E_EXPECT_LIB:-}" ]; then
+    wait_for 30 grep -qF "$HX_E2E_EXPECT_LIB" "/proc/$app_pid/maps" ||
+      fail "$HX_E2E_EXPECT_LIB is not mapped: $(grep -F libalmanac "/proc/$app_pid/maps" | head -n 1)"
+    log "bound $HX_E2E_EXPECT_LIB"
+  fi
   ;;
 menu)
   wait_for_clock
@@ -227,6 +247,12 @@ menu)
   ;;
 drag_exit)
   wait_for_clock
+  # The clock draws the next minutes ahead once it is up; on a loaded machine that keeps its
+  # loop busy long enough for the window manager's move to start a step or two late. Drag once
+  # it is done (the demo has no warm-up and logs no such line).
+  if [ "$(basename "$program")" = horalux ]; then
+    wait_for 100 grep -q "drawn ahead" "$work/horalux.log" || true
+  fi
   x0=$win_x y0=$win_y
   xdotool mousemove "$spot_x" "$spot_y" mousedown 1
   sleep 0.2
@@ -323,6 +349,29 @@ scene | scene_scale2)
   wait_for 30 said "char FieldB 好" || fail "typed Chinese text did not reach FieldB"
   said "char FieldB 你" || fail "the first typed character is missing"
   screenshot scene_typed
+  ;;
+second_instance)
+  wait_for_clock
+  x0=$win_x y0=$win_y
+  settings_file=$work/config/Brightfen/Horalux/$settings_name
+  code=0
+  timeout 10 bash -c "$(declare -f run_program); work='$work' program='$program' run_program '$work/second.out'" || code=$?
+  [ "$code" -eq 0 ] || fail "the second start exited with status $code: $(cat "$work/second.out")"
+  grep -q "already running (pid $app_pid)" "$work/second.out" ||
+    fail "the second start did not report the first: $(cat "$work/second.out")"
+  wait_for 20 grep -q "asked this clock to show itself" "$work/horalux.log" ||
+    fail "the first clock did not log the request"
+  sleep 1 # the blink is over
+  kill -0 "$app_pid" 2>/dev/null || fail "the first clock ended"
+  cmp -s "$settings_file" "$work/settings.before" || fail "the second start changed the settings file"
+  [ "$(stat -c %Y "$settings_file")" = "$(stat -c %Y "$work/settings.before")" ] || fail "the settings file was rewritten"
+  [ -z "$(find "$work/config" -name '*.tmp-*' -o -name '*.corrupt-*')" ] || fail "files appeared beside the settings"
+  wait_for 20 clock_visible || fail "the face is not shown after the blink"
+  read -r win win_x win_y win_w win_h < <(clock_window)
+  [ "$win_x,$win_y" = "$x0,$y0" ] || fail "the face moved from $x0,$y0 to $win_x,$win_y"
+  log "second start: $(grep instance: "$work/second.out" | tail -n 1)"
+  kill -TERM "$app_pid"
+  expect_exit_and_settings "$win_x" "$win_y"
   ;;
 *)
   fail "unknown check $check"

@@ -9,7 +9,7 @@ namespace hx {
 void RegisterEffectClasses()
 {
     for (const TClassInfo* cls :
-        { &TvxEffectBase::StaticClass(), &TvxGlowEffect::StaticClass(), &TvxShadowEffect::StaticClass() })
+        { &TvxEffect::StaticClass(), &TvxGlowEffect::StaticClass(), &TvxShadowEffect::StaticClass() })
         RegisterClass(*cls);
 }
 

@@ -5,7 +5,7 @@
 
 namespace hx {
 
-HX_REGISTER_CLASS(TvxGlowEffect, TvxEffectBase)
+HX_REGISTER_CLASS(TvxGlowEffect, TvxEffect)
 {
     b.Single("Softness", &TvxGlowEffect::Softness, &TvxGlowEffect::SetSoftness).Default(0.4f);
     b.String(
@@ -16,7 +16,7 @@ HX_REGISTER_CLASS(TvxGlowEffect, TvxEffectBase)
 }
 
 TvxGlowEffect::TvxGlowEffect(TComponent* owner)
-    : TvxEffectBase(owner)
+    : TvxEffect(owner)
 {
 }
 
@@ -26,7 +26,7 @@ TvxPoint TvxGlowEffect::GetOffset() const
     return { m, m };
 }
 
-void TvxGlowEffect::ProcessEffect(TvxCanvas*, TvxBitmap& bitmap, float) { ProcessGlow(bitmap, params_); }
+void TvxGlowEffect::ProcessEffect(TvxCanvas&, TvxBitmap& bitmap, float) { ProcessGlow(bitmap, params_); }
 
 void TvxGlowEffect::SetSoftness(float v)
 {

@@ -2,18 +2,18 @@
 #pragma once
 
 #include "widgets/effects/EffectPixels.h"
-#include "widgets/effects/TvxEffectBase.h"
+#include "widgets/effects/TvxEffect.h"
 
 namespace hx {
 
-class TvxGlowEffect : public TvxEffectBase {
+class TvxGlowEffect : public TvxEffect {
     HX_CLASS(TvxGlowEffect)
 
     explicit TvxGlowEffect(TComponent* owner);
 
     TvxRect GetRect(const TvxRect& owner) const override { return GlowRect(params_, owner); }
     TvxPoint GetOffset() const override;
-    void ProcessEffect(TvxCanvas* canvas, TvxBitmap& bitmap, float scale) override;
+    void ProcessEffect(TvxCanvas& canvas, TvxBitmap& bitmap, float scale) override;
 
     float Softness() const { return params_.Softness; }
     void SetSoftness(float v); // 0..9

@@ -7,7 +7,7 @@
 
 namespace hx {
 
-HX_REGISTER_CLASS(TvxShadowEffect, TvxEffectBase)
+HX_REGISTER_CLASS(TvxShadowEffect, TvxEffect)
 {
     b.Single("Distance", &TvxShadowEffect::Distance, &TvxShadowEffect::SetDistance).Default(3);
     b.Single("Softness", &TvxShadowEffect::Softness, &TvxShadowEffect::SetSoftness).Default(0.3f);
@@ -20,7 +20,7 @@ HX_REGISTER_CLASS(TvxShadowEffect, TvxEffectBase)
 }
 
 TvxShadowEffect::TvxShadowEffect(TComponent* owner)
-    : TvxEffectBase(owner)
+    : TvxEffect(owner)
 {
 }
 
@@ -30,7 +30,7 @@ TvxPoint TvxShadowEffect::GetOffset() const
     return { m, m };
 }
 
-void TvxShadowEffect::ProcessEffect(TvxCanvas*, TvxBitmap& bitmap, float scale)
+void TvxShadowEffect::ProcessEffect(TvxCanvas&, TvxBitmap& bitmap, float scale)
 {
     ProcessShadow(bitmap, params_, scale);
 }

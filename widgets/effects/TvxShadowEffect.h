@@ -2,18 +2,18 @@
 #pragma once
 
 #include "widgets/effects/EffectPixels.h"
-#include "widgets/effects/TvxEffectBase.h"
+#include "widgets/effects/TvxEffect.h"
 
 namespace hx {
 
-class TvxShadowEffect : public TvxEffectBase {
+class TvxShadowEffect : public TvxEffect {
     HX_CLASS(TvxShadowEffect)
 
     explicit TvxShadowEffect(TComponent* owner);
 
     TvxRect GetRect(const TvxRect& owner) const override { return ShadowRect(params_, owner); }
     TvxPoint GetOffset() const override;
-    void ProcessEffect(TvxCanvas* canvas, TvxBitmap& bitmap, float scale) override;
+    void ProcessEffect(TvxCanvas& canvas, TvxBitmap& bitmap, float scale) override;
 
     float Distance() const { return params_.Distance; }
     void SetDistance(float v);

@@ -3,6 +3,7 @@
 #include "HostFixture.h"
 #include "scene/ObjectText.h"
 #include "scene/ObjectWriter.h"
+#include "widgets/styles/TvxResources.h"
 
 namespace hx::test {
 
@@ -68,23 +69,24 @@ TEST_F(HostTest, AFormWritesBackTheLayoutItRead)
 
 namespace hx::test {
 
-// A style library destroyed while a scene uses it is dropped (Style becomes nil), without a
-// call into the half-destroyed library; the styles work provides the two hooks.
-TEST_F(HostTest, ADestroyedStyleLibraryIsDroppedAndUnregistered)
+// A layout's style library is bound by name, restyles its scene, and a library destroyed while
+// the scene uses it is dropped (Style becomes nil).
+TEST_F(HostTest, TheStyleLibraryIsBoundFromTheLayoutAndDroppedWhenDestroyed)
 {
-    Open(kDemoLayout);
-    auto* library = new TComponent(nullptr);
-    auto* style = reinterpret_cast<TvxResources*>(library);
-    std::vector<std::string> calls;
-    TvxScene::StyleComponent = [](TvxResources* s) { return reinterpret_cast<TComponent*>(s); };
-    TvxScene::StyleRegistration
-        = [&](TvxResources*, TvxScene&, bool registered) { calls.push_back(registered ? "add" : "remove"); };
-    Scene().SetStyle(style);
+    std::string layout = kDemoLayout;
+    layout.replace(layout.find("  object Scene: TvxScene\n"), 0, "  object Styles: TvxResources\n  end\n");
+    layout.replace(layout.find("    Transparency = True\n"), 0, "    Style = Styles\n");
+    Open(layout);
+    auto* library = dynamic_cast<TvxResources*>(form->FindComponent("Styles"));
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(Scene().GetStyle(), library);
+    EXPECT_EQ(library->Scenes(), (std::vector<IvxScene*> { &Scene() }));
+    std::string text;
+    ASSERT_TRUE(ObjectBinaryToText(WriteComponentToBinary(*form), text));
+    EXPECT_NE(text.find("  object Styles: TvxResources\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    Style = Styles\n"), std::string::npos) << text;
     delete library;
     EXPECT_EQ(Scene().GetStyle(), nullptr);
-    EXPECT_EQ(calls, (std::vector<std::string> { "add" }));
-    TvxScene::StyleComponent = nullptr;
-    TvxScene::StyleRegistration = nullptr;
 }
 
 } // namespace hx::test
