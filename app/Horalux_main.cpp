@@ -48,7 +48,6 @@ Tfrm_clock::Tfrm_clock(IPlatform& platform, KeyStore& store, ClockServices servi
     // The window is created borderless, on top, without a taskbar button and with per-pixel
     // alpha by the platform; what is left of the create handler is the settings.
     Settings().ShowIndex = -1;
-    store_.Load();
     LoadSettings(Settings(), store_, platform_.GetWorkArea().width);
     RestoreTask(Settings(), platform_.Now());
 
@@ -72,6 +71,8 @@ Tfrm_clock::Tfrm_clock(IPlatform& platform, KeyStore& store, ClockServices servi
 Tfrm_clock::~Tfrm_clock()
 {
     platform_.StopTimer(timer1_);
+    if (blinkTimer_)
+        platform_.StopTimer(blinkTimer_);
     // The pacing thread reads the window and the settings: it must be gone first.
     if (pacing_)
         pacing_->Stop();
@@ -170,6 +171,27 @@ void Tfrm_clock::OpenHomePage() { platform_.OpenUrl(HomePageUrl()); }
 
 void Tfrm_clock::Close() { platform_.Quit(); }
 
+void Tfrm_clock::ShowYourself()
+{
+    Log("instance: another start asked this clock to show itself");
+    window_->Show();
+    if (blinkTimer_)
+        return; // already blinking
+    // Off, on, off, on: four steps of 150 ms, ending shown.
+    blinkSteps_ = 0;
+    window_->Hide();
+    blinkTimer_ = platform_.StartTimer(150, [this] {
+        if (++blinkSteps_ % 2 == 1)
+            window_->Show();
+        else
+            window_->Hide();
+        if (blinkSteps_ >= 3) {
+            platform_.StopTimer(blinkTimer_);
+            blinkTimer_ = 0;
+        }
+    });
+}
+
 // ---- HoraluxApp ----
 
 HoraluxApp::HoraluxApp(IPlatform& platform, ClockServices services)
@@ -177,6 +199,8 @@ HoraluxApp::HoraluxApp(IPlatform& platform, ClockServices services)
     , store_(std::filesystem::path(platform.ConfigDir()) / "settings.conf")
     , services_(services)
 {
+    // Saves killed half-way leave their temp files; the store removes them while no save runs.
+    store_.RemoveStaleTempFiles();
     clock_ = std::make_unique<Tfrm_clock>(platform_, store_, std::move(services));
     content_ = std::make_unique<Tfrm_content>(platform_);
     set_ = std::make_unique<Tfrm_set>(platform_);

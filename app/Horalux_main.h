@@ -24,6 +24,9 @@ struct ClockServices {
     std::function<void()> StartFetch; // one information fetch worker, with copies of City and Astro
     std::function<void()> SyncTime; // one time correction, off the UI thread
     std::function<void()> StopAll; // at exit: cancel and join running workers and queries
+    // The face's hover text (ClockTooltipText with today's almanac and the last time check),
+    // built when the tooltip opens, never per tick. Empty function: no tooltip.
+    std::function<std::string()> TooltipText;
 };
 
 // The menu positions of PopupMenu1.
@@ -51,6 +54,11 @@ public:
     void OpenHomePage();
     // "退出程序": ends the loop; the windows are destroyed after it.
     void Close();
+    // Another start of the program found this one running and asked it to show itself: the
+    // face is shown and blinks twice (hidden and mapped again, which also raises it).
+    void ShowYourself();
+    // The text for the face's tooltip, when it opens; empty when there is none.
+    std::string TooltipText() const { return services_.TooltipText ? services_.TooltipText() : std::string(); }
 
     ILayeredWindow& Window() { return *window_; }
     IContextMenu& PopupMenu1() { return *menu_; }
@@ -67,6 +75,8 @@ private:
     LongTimeFormat format_;
     std::unique_ptr<TshowClock> pacing_;
     TimerId timer1_ = 0;
+    TimerId blinkTimer_ = 0;
+    int blinkSteps_ = 0;
     // The hour (as days * 24 + hour) whose minute 3 has already refreshed; -1 for none.
     long long refreshedHour_ = -1;
     Tfrm_content* content_ = nullptr;

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -154,6 +155,8 @@ namespace {
             }
             return false;
         }
+        bool Peek(char c) const { return m_i < m_s.size() && m_s[m_i] == c; }
+
         bool AcceptWord(std::string_view word) // ASCII, any case
         {
             if (m_s.size() - m_i < word.size() || !SameName(m_s.substr(m_i, word.size()), word))
@@ -165,7 +168,8 @@ namespace {
         std::optional<std::string> Quoted(std::string& error)
         {
             if (!Accept('"')) {
-                error = "expected '\"'";
+                error = "a value is text in double quotes (\"宋体\"), a number written dword:0000003c, or bytes "
+                        "written hex:01,ff";
                 return std::nullopt;
             }
             std::string out;
@@ -198,7 +202,7 @@ namespace {
                     int h = m_i + 2 <= m_s.size() ? HexDigit(m_s[m_i]) : -1;
                     int l = h >= 0 ? HexDigit(m_s[m_i + 1]) : -1;
                     if (l < 0) {
-                        error = "bad \\x escape";
+                        error = "\\x inside quotes needs two hex digits, like \\x0a";
                         return std::nullopt;
                     }
                     out += static_cast<char>(h * 16 + l);
@@ -206,11 +210,13 @@ namespace {
                     break;
                 }
                 default:
-                    error = std::string("unknown escape \\") + e;
+                    error = std::string("inside quotes a backslash starts only \\\\, \\\", \\n, \\r, \\t or \\xHH, "
+                                        "not \\")
+                        + e;
                     return std::nullopt;
                 }
             }
-            error = "unterminated string";
+            error = "the closing double quote is missing";
             return std::nullopt;
         }
 
@@ -221,7 +227,7 @@ namespace {
             for (int d; m_i < m_s.size() && (d = HexDigit(m_s[m_i])) >= 0; ++m_i, ++digits)
                 v = v * 16 + static_cast<uint64_t>(d);
             if (digits == 0 || digits > 8) {
-                error = "a dword needs 1 to 8 hex digits";
+                error = "a number is written dword: and 1 to 8 hex digits (0-9, a-f), like dword:0000003c";
                 return std::nullopt;
             }
             return static_cast<uint32_t>(v);
@@ -238,7 +244,7 @@ namespace {
                 int h = m_i + 2 <= m_s.size() ? HexDigit(m_s[m_i]) : -1;
                 int l = h >= 0 ? HexDigit(m_s[m_i + 1]) : -1;
                 if (l < 0) {
-                    error = "hex bytes are two hex digits each, separated by commas";
+                    error = "bytes are written hex: and two hex digits each, separated by commas, like hex:01,ff";
                     return std::nullopt;
                 }
                 out.push_back(static_cast<uint8_t>(h * 16 + l));
@@ -434,7 +440,7 @@ std::string KeyStore::Format(const std::vector<Entry>& entries)
     return out;
 }
 
-std::optional<std::vector<KeyStore::Entry>> KeyStore::Parse(std::string_view text, std::string* error)
+std::vector<KeyStore::Entry> KeyStore::Parse(std::string_view text, std::vector<LineProblem>* problems)
 {
     if (text.substr(0, 3) == "\xEF\xBB\xBF")
         text.remove_prefix(3);
@@ -455,11 +461,13 @@ std::optional<std::vector<KeyStore::Entry>> KeyStore::Parse(std::string_view tex
 
         std::string why;
         std::optional<Value> value;
-        std::optional<std::string> name = p.Quoted(why);
-        if (name) {
+        std::optional<std::string> name;
+        if (!p.Peek('"'))
+            why = "a line starts with the value's name in double quotes, like \"FontSize\"=dword:0000003c";
+        else if (name = p.Quoted(why); name) {
             p.SkipBlanks();
             if (!p.Accept('=')) {
-                why = "expected '=' after the name";
+                why = "expected = after the name";
             } else {
                 p.SkipBlanks();
                 if (p.AcceptWord("dword:")) {
@@ -481,9 +489,10 @@ std::optional<std::vector<KeyStore::Entry>> KeyStore::Parse(std::string_view tex
             }
         }
         if (!value) {
-            if (error)
-                *error = "line " + std::to_string(lineNo) + ": " + why;
-            return std::nullopt;
+            // Only this line is lost; the lines around it still count.
+            if (problems)
+                problems->push_back(LineProblem { lineNo, std::string(line), name.value_or(std::string()), why });
+            continue;
         }
         // A name that comes again replaces the earlier value, as a second write would.
         parsed.Set(*name, std::move(*value));
@@ -491,10 +500,40 @@ std::optional<std::vector<KeyStore::Entry>> KeyStore::Parse(std::string_view tex
     return std::move(parsed.m_entries);
 }
 
+void KeyStore::Report(const std::string& line)
+{
+    // Load runs again before every save; what it found once is said once.
+    if (m_reported.insert(line).second)
+        Log(line);
+}
+
+std::string KeyStore::DescribeProblem(const fs::path& file, const LineProblem& problem)
+{
+    std::string text = problem.text;
+    constexpr size_t MaxShown = 80;
+    if (text.size() > MaxShown) {
+        size_t cut = MaxShown;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+            --cut; // not inside a UTF-8 sequence
+        text = text.substr(0, cut) + "...";
+    }
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    std::string out = "settings: line " + std::to_string(problem.line) + " of " + file.string()
+        + " cannot be read: " + text + " (" + problem.expected + "); ";
+    if (problem.name.empty())
+        out += "the line is skipped";
+    else
+        out += "\"" + problem.name + "\" is not taken from it and keeps its default";
+    return out;
+}
+
 bool KeyStore::Load()
 {
     m_entries.clear();
     m_keepExistingFile = false;
+    m_keepAsideBeforeSave = false;
     const fs::path target = ResolveLink(m_path);
     EnsureDirectory(target.parent_path());
 
@@ -504,7 +543,7 @@ bool KeyStore::Load()
         return true;
     if (ec || st.type() != fs::file_type::regular) {
         m_keepExistingFile = true;
-        Log("settings: " + target.string() + " is not a readable file" + (ec ? ": " + ec.message() : std::string())
+        Report("settings: " + target.string() + " is not a readable file" + (ec ? ": " + ec.message() : std::string())
             + "; starting empty and leaving it alone");
         return false;
     }
@@ -516,48 +555,122 @@ bool KeyStore::Load()
         if (err == ENOENT) // removed since the status call
             return true;
         m_keepExistingFile = true;
-        Log("settings: cannot read " + target.string() + ": " + ErrnoText(err)
+        Report("settings: cannot read " + target.string() + ": " + ErrnoText(err)
             + "; starting empty and leaving it alone");
         return false;
     }
 
-    std::string why;
-    std::optional<std::vector<Entry>> entries;
-    if (tooBig)
-        why = "larger than " + std::to_string(MaxFileSize) + " bytes";
-    else
-        entries = Parse(text, &why);
-    if (entries) {
-        m_entries = std::move(*entries);
-        return true;
+    if (!tooBig) {
+        std::vector<LineProblem> problems;
+        m_entries = Parse(text, &problems);
+        for (const LineProblem& problem : problems)
+            Report(DescribeProblem(target, problem));
+        // The next save drops the unreadable lines; the user's text is kept aside first.
+        m_keepAsideBeforeSave = !problems.empty();
+        return problems.empty();
     }
 
-    // Keep the broken file for whoever wants to look at it; a fresh one is written at save.
-    const std::string base = target.filename().string() + ".corrupt-" + UtcStamp();
-    fs::path aside = target.parent_path() / base;
-    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)) && n < 1000; ++n)
-        aside = target.parent_path() / (base + "-" + std::to_string(n));
+    // Keep the oversized file for whoever wants to look at it; a fresh one is written at save.
+    const std::string why = "larger than " + std::to_string(MaxFileSize) + " bytes";
+    const fs::path aside = AsideName(target);
     if (::rename(target.c_str(), aside.c_str()) != 0) {
         m_keepExistingFile = true;
-        Log("settings: " + target.string() + " cannot be parsed (" + why + ") nor moved aside: " + ErrnoText(errno)
+        Report("settings: " + target.string() + " cannot be read (" + why + ") nor moved aside: " + ErrnoText(errno)
             + "; starting empty and leaving it alone");
         return false;
     }
-    Log("settings: " + target.string() + " cannot be parsed (" + why + "); moved aside to " + aside.string()
+    Report("settings: " + target.string() + " cannot be read (" + why + "); moved aside to " + aside.string()
         + ", starting empty");
     return false;
 }
+
+fs::path KeyStore::AsideName(const fs::path& target)
+{
+    const std::string base = target.filename().string() + ".corrupt-" + UtcStamp();
+    fs::path aside = target.parent_path() / base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)) && n < 1000; ++n)
+        aside = target.parent_path() / (base + "-" + std::to_string(n));
+    return aside;
+}
+
+bool KeyStore::KeepAside(const fs::path& target)
+{
+    const fs::path aside = AsideName(target);
+    // A second name for the same file costs nothing and cannot fail half-way; a copy is the
+    // fallback where the file system has no hard links.
+    if (::link(target.c_str(), aside.c_str()) != 0) {
+        std::error_code ec;
+        if (!fs::copy_file(target, aside, ec)) {
+            Log("settings: cannot keep " + target.string() + " aside before saving (" + ec.message()
+                + "); not saving over the lines that could not be read");
+            return false;
+        }
+    }
+    Log("settings: the file with lines that could not be read is kept as " + aside.string());
+    return true;
+}
+
+namespace {
+    // Held by every save and by the clean-up of temp files: an flock on the settings folder.
+    class FolderLock {
+    public:
+        FolderLock(const fs::path& dir, bool wait)
+            : m_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        {
+            if (m_fd >= 0) {
+                int rc;
+                do
+                    rc = ::flock(m_fd, LOCK_EX | (wait ? 0 : LOCK_NB));
+                while (rc != 0 && errno == EINTR);
+                m_locked = rc == 0;
+            }
+        }
+        ~FolderLock()
+        {
+            if (m_fd >= 0)
+                ::close(m_fd);
+        }
+        FolderLock(const FolderLock&) = delete;
+        FolderLock& operator=(const FolderLock&) = delete;
+        int Fd() const { return m_fd; }
+        bool Locked() const { return m_locked; }
+
+    private:
+        int m_fd;
+        bool m_locked = false;
+    };
+
+    // mkstemp's six characters.
+    bool IsTempSuffix(std::string_view s)
+    {
+        if (s.size() != 6)
+            return false;
+        for (char c : s)
+            if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+                return false;
+        return true;
+    }
+} // namespace
 
 bool KeyStore::Save()
 {
     const fs::path target = ResolveLink(m_path);
     if (m_keepExistingFile) {
-        Log("settings: not saving over " + target.string() + ", which could not be read at load");
+        Report("settings: not saving over " + target.string() + ", which could not be read at load");
         return false;
     }
     const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     if (!EnsureDirectory(dir))
         return false;
+    FolderLock lock(dir, true);
+
+    if (m_keepAsideBeforeSave) {
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(target, ec)) && !KeepAside(target))
+            return false;
+        m_keepAsideBeforeSave = false;
+    }
 
     std::string tmp = (dir / (target.filename().string() + ".tmp-XXXXXX")).string();
     int fd = ::mkstemp(tmp.data());
@@ -590,12 +703,35 @@ bool KeyStore::Save()
         return fail("rename", errno);
 
     // The new file is in place; a failed directory sync only weakens durability after a crash.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0 || ::fsync(dfd) != 0)
+    if (lock.Fd() < 0 || ::fsync(lock.Fd()) != 0)
         Log("settings: saved " + target.string() + " but could not sync its folder: " + ErrnoText(errno));
-    if (dfd >= 0)
-        ::close(dfd);
     return true;
+}
+
+int KeyStore::RemoveStaleTempFiles()
+{
+    const fs::path target = ResolveLink(m_path);
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    FolderLock lock(dir, false);
+    if (!lock.Locked())
+        return 0; // missing folder, or another copy is saving right now: its temp file is live
+    const std::string prefix = target.filename().string() + ".tmp-";
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0 || !IsTempSuffix(std::string_view(name).substr(prefix.size())))
+            continue;
+        std::error_code sec;
+        if (!fs::is_regular_file(fs::symlink_status(it->path(), sec)))
+            continue;
+        if (::unlink(it->path().c_str()) == 0)
+            ++removed;
+    }
+    if (removed > 0)
+        Log("settings: removed " + std::to_string(removed) + " temporary file(s) left by interrupted saves in "
+            + dir.string());
+    return removed;
 }
 
 fs::path DefaultSettingsPath()

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -29,16 +30,23 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
 
     // Replaces the contents with the file's. Creates the directory when it is missing. A missing
-    // file gives an empty store. A file that cannot be parsed is renamed to
-    // "<file>.corrupt-<UTC timestamp>" and the store starts empty. Every failure is logged;
-    // returns false when the file could not be read or parsed.
+    // file gives an empty store. A line that cannot be read costs only its own value: the log
+    // names the line, its text and what was expected, and the next Save first keeps the file
+    // aside as "<file>.corrupt-<UTC timestamp>". An oversized file is moved aside at once and the
+    // store starts empty. Every message is logged once per store, however often Load runs;
+    // returns false when the file, or a line of it, could not be read.
     bool Load();
 
     // Writes every value to a temporary file in the same directory and renames it over the file,
     // with fsync of the file and the directory. On any failure the old file stays as it was, the
     // error is logged and the result is false. Refuses to overwrite a file that the last Load
-    // found but could neither read nor move aside.
+    // found but could neither read nor move aside. Holds an flock on the folder while it runs.
     bool Save();
+
+    // Removes the temporary files that saves killed half-way left in the folder (the file's
+    // name + ".tmp-" + six mkstemp characters, regular files only), unless a save holds the
+    // folder's lock right now. Returns how many went; logs the count when there were any.
+    int RemoveStaleTempFiles();
 
     bool Exists(std::string_view name) const;
     std::optional<Type> TypeOf(std::string_view name) const;
@@ -53,10 +61,21 @@ public:
 
     const std::vector<Entry>& Entries() const { return m_entries; }
 
-    // The text form of a set of values, and its parser. Parse gives nullopt and an error
-    // ("line N: ...") when the text is not in the format. Exposed for tests and fuzzing.
+    // A line of the text form that could not be read: its number (from 1), its text, the value's
+    // name when that much was readable, and what was expected there, in plain words.
+    struct LineProblem {
+        size_t line = 0;
+        std::string text;
+        std::string name;
+        std::string expected;
+    };
+
+    // The text form of a set of values, and its parser. Parse takes every readable line and
+    // lists the others in `problems`. Exposed for tests and fuzzing.
     static std::string Format(const std::vector<Entry>& entries);
-    static std::optional<std::vector<Entry>> Parse(std::string_view text, std::string* error);
+    static std::vector<Entry> Parse(std::string_view text, std::vector<LineProblem>* problems);
+    // The log line for a problem of `file`.
+    static std::string DescribeProblem(const std::filesystem::path& file, const LineProblem& problem);
 
     // Largest file Load accepts; a bigger one is treated as unparseable.
     static constexpr std::uintmax_t MaxFileSize = 1 << 20;
@@ -69,10 +88,15 @@ private:
     Entry* Find(std::string_view name);
     const Entry* Find(std::string_view name) const;
     void Set(std::string_view name, Value value);
+    void Report(const std::string& line);
+    static std::filesystem::path AsideName(const std::filesystem::path& target);
+    static bool KeepAside(const std::filesystem::path& target);
 
     std::filesystem::path m_path;
     std::vector<Entry> m_entries;
     bool m_keepExistingFile = false; // the file exists but Load could neither read nor move it
+    bool m_keepAsideBeforeSave = false; // the file has lines that Load could not read
+    std::set<std::string> m_reported;
 };
 
 // $XDG_CONFIG_HOME/Brightfen/Horalux/settings.conf, with ~/.config when XDG_CONFIG_HOME is unset,

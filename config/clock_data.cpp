@@ -20,9 +20,36 @@ namespace {
     constexpr int32_t DefaultFrmTop = 30;
     constexpr int LeftMargin = 280;
 
-    void LogWrongType(std::string_view name)
+    const char* TypeInWords(KeyStore::Type type)
     {
-        Log("settings: value \"" + std::string(name) + "\" has the wrong type; using the default");
+        switch (type) {
+        case KeyStore::Type::String:
+            return "text in double quotes";
+        case KeyStore::Type::Dword:
+            return "a number (dword:)";
+        case KeyStore::Type::Binary:
+            return "bytes (hex:)";
+        }
+        return "";
+    }
+
+    const char* HeldInWords(KeyStore::Type type)
+    {
+        switch (type) {
+        case KeyStore::Type::String:
+            return "text";
+        case KeyStore::Type::Dword:
+            return "a number";
+        case KeyStore::Type::Binary:
+            return "bytes";
+        }
+        return "";
+    }
+
+    void LogWrongType(const KeyStore& store, std::string_view name, KeyStore::Type expected)
+    {
+        Log("settings: \"" + std::string(name) + "\" holds " + HeldInWords(*store.TypeOf(name)) + " where "
+            + TypeInWords(expected) + " is expected; its default is used");
     }
 
     // A present value of another type counts as absent, with a line in the log.
@@ -30,7 +57,7 @@ namespace {
     {
         auto v = store.ReadString(name);
         if (!v && store.Exists(name))
-            LogWrongType(name);
+            LogWrongType(store, name, KeyStore::Type::String);
         return v;
     }
 
@@ -38,7 +65,7 @@ namespace {
     {
         auto v = store.ReadDword(name);
         if (!v && store.Exists(name))
-            LogWrongType(name);
+            LogWrongType(store, name, KeyStore::Type::Dword);
         return v;
     }
 

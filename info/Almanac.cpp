@@ -48,8 +48,12 @@ AlmanacLibrary& AlmanacLibrary::Program()
             candidates.emplace_back(env);
         std::error_code ec;
         auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (!ec)
+        if (!ec) {
             candidates.push_back((exe.parent_path() / "libalmanac.so").string());
+            // The installed layout (bin/horalux, lib/horalux/libalmanac.so): before the build
+            // tree, so that an installed program never binds a library left in a build folder.
+            candidates.push_back((exe.parent_path().parent_path() / "lib" / "horalux" / "libalmanac.so").string());
+        }
 #ifdef HX_ALMANAC_BUILD_DIR
         candidates.emplace_back(HX_ALMANAC_BUILD_DIR "/libalmanac.so");
 #endif

@@ -25,7 +25,8 @@ public:
     const std::string& Path() const { return path_; }
 
     // The program's binding. Candidates in order: $HORALUX_ALMANAC, libalmanac.so next to the
-    // executable, the build tree's almanac folder, then the loader's own search.
+    // executable, ../lib/horalux/ from it (the installed layout), the build tree's almanac
+    // folder, then the loader's own search.
     static AlmanacLibrary& Program();
 
 private:

@@ -37,6 +37,11 @@ std::string AstroBase(); // $HORALUX_ASTRO_URL or the default
 // base + "/xml.php?password=…&city=…&day=0", the city percent-encoded as UTF-8 bytes.
 std::string WeatherUrl(std::string_view base, const std::string& city);
 
+// An address as it may appear in the log: the value of every query parameter whose name
+// looks like an access value (password, key, token, secret, ...) and any user:password@ part
+// are replaced with "***". Everything else stays, so the log still tells which host and city.
+std::string UrlForLog(std::string_view url);
+
 // base + "/iframe/astro/view/" + word + "/day/" for every sign.
 std::array<std::string, 12> AstroUrls(std::string_view base);
 

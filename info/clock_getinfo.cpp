@@ -40,10 +40,10 @@ bool TgetInfo::Request(const std::string& url, const char* what, bool& parse)
     case HttpOutcome::Ok:
         break;
     case HttpOutcome::Unreachable:
-        Log(std::string(what) + ": " + url + " cannot be opened (" + reply.error + ")");
+        Log(std::string(what) + ": " + UrlForLog(url) + " cannot be opened (" + reply.error + ")");
         return false;
     case HttpOutcome::Failed:
-        Log(std::string(what) + ": request to " + url + " failed (" + reply.error + ")");
+        Log(std::string(what) + ": request to " + UrlForLog(url) + " failed (" + reply.error + ")");
         return false;
     case HttpOutcome::Cancelled:
         return false;
@@ -51,7 +51,8 @@ bool TgetInfo::Request(const std::string& url, const char* what, bool& parse)
     FReplyText = DecodeReply(reply.body, reply.contentType);
     // An error page is not the information asked for: it must not wipe the record.
     if (reply.status < 200 || reply.status > 299) {
-        Log(std::string(what) + ": " + url + " answered status " + std::to_string(reply.status) + "; not read");
+        Log(std::string(what) + ": " + UrlForLog(url) + " answered status " + std::to_string(reply.status)
+            + "; not read");
         return true;
     }
     parse = FReplyText.size() >= MinParsedReply;

@@ -1,10 +1,31 @@
 #include "nettime/NetTimeSync.h"
 
 #include "nettime/Clock_Time.h"
+#include "platform/Log.h"
+
+#include <cstdio>
 
 namespace hx {
+namespace {
 
-bool NetTimeSync::Start(IPlatform& platform, const std::string& server)
+    std::string SignedSeconds(double s)
+    {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%+.2f s", s);
+        return buf;
+    }
+
+    std::string ServerName(const std::string& server)
+    {
+        const auto parsed = ParseNtpServer(server);
+        if (!parsed)
+            return server;
+        return parsed->port == kNtpPort ? parsed->host : parsed->host + ":" + std::to_string(parsed->port);
+    }
+
+} // namespace
+
+bool NetTimeSync::Start(IPlatform& platform, const std::string& server, ISystemClock* clockOverride)
 {
     std::lock_guard lock(mutex_);
     if (running_)
@@ -15,7 +36,10 @@ bool NetTimeSync::Start(IPlatform& platform, const std::string& server)
         worker_.join(); // the previous query has finished; only its thread remains
     running_ = true;
     const auto limit = bound;
-    worker_ = std::jthread([this, &platform, server, limit](std::stop_token stop) {
+    ISystemClock* clock = clockOverride ? clockOverride : &platform.SystemClock();
+    worker_ = std::jthread([this, &platform, clock, server, limit](std::stop_token stop) {
+        // The system first: a desktop that keeps its own time must not be fought.
+        const TimeServiceState service = clock->TimeService();
         const auto result = QueryNetInstant(server, limit, stop);
         {
             std::lock_guard lock(mutex_);
@@ -25,16 +49,81 @@ bool NetTimeSync::Start(IPlatform& platform, const std::string& server)
                 lastSuccess_ = result->received;
             }
         }
-        if (!result || stop.stop_requested())
+        if (stop.stop_requested())
             return;
+        const std::string name = ServerName(server);
+        if (!result) {
+            platform.Post([this, &platform, name] {
+                TimeCheck check;
+                check.outcome = TimeCheck::Outcome::ServerUnreachable;
+                check.when = platform.Now();
+                check.server = name;
+                Record(check);
+            });
+            return;
+        }
         const NetTime time = *result;
-        platform.Post([&platform, time] {
+        platform.Post([this, &platform, clock, time, service, name] {
             // The hand-over takes a moment; the server's time has moved on by as much.
             const auto late = std::chrono::steady_clock::now() - time.received;
-            platform.SystemClock().SetTime(time.instant + std::chrono::duration_cast<SystemTimePoint::duration>(late));
+            const SystemTimePoint serverNow
+                = time.instant + std::chrono::duration_cast<SystemTimePoint::duration>(late);
+            TimeCheck check;
+            check.when = platform.Now();
+            check.server = name;
+            check.offsetSeconds = std::chrono::duration<double>(serverNow - check.when).count();
+            if (!ShouldSetClock(service)) {
+                check.outcome = service.synchronized ? TimeCheck::Outcome::SystemSynchronized
+                                                     : TimeCheck::Outcome::SystemNotYetSynchronized;
+            } else if (clock->SetTime(serverNow)) {
+                check.outcome = TimeCheck::Outcome::Set;
+            } else {
+                check.outcome = TimeCheck::Outcome::Refused;
+                check.reason = clock->LastRefusal();
+            }
+            Record(check);
         });
     });
     return true;
+}
+
+void NetTimeSync::Record(const TimeCheck& check)
+{
+    TimeCheck::Outcome before;
+    {
+        std::lock_guard lock(mutex_);
+        last_ = check;
+        before = lastLogged_;
+        lastLogged_ = check.outcome;
+    }
+    // Hourly checks say something only when what they find changes; a refusal is logged by
+    // the system clock itself, once per run.
+    if (check.outcome == before)
+        return;
+    const std::string offset = SignedSeconds(check.offsetSeconds);
+    switch (check.outcome) {
+    case TimeCheck::Outcome::SystemSynchronized:
+        Log("nettime: the system keeps the time itself and is synchronised; " + check.server + " finds it off by "
+            + offset + "; the clock is left to the system");
+        break;
+    case TimeCheck::Outcome::SystemNotYetSynchronized:
+        Log("nettime: the system keeps the time itself but has not synchronised yet; " + check.server
+            + " finds it off by " + offset + "; the clock is left to the system");
+        break;
+    case TimeCheck::Outcome::Set:
+        Log("nettime: the clock was set from " + check.server + " (it was off by " + offset + ")");
+        break;
+    case TimeCheck::Outcome::Refused:
+    case TimeCheck::Outcome::ServerUnreachable:
+    case TimeCheck::Outcome::None:
+        break;
+    }
+}
+
+TimeCheck NetTimeSync::Last() const
+{
+    std::lock_guard lock(mutex_);
+    return last_;
 }
 
 void NetTimeSync::Stop()
@@ -67,5 +156,7 @@ namespace {
 bool SyncClockAsync(IPlatform& platform) { return Instance().Start(platform); }
 
 void StopClockSync() { Instance().Stop(); }
+
+TimeCheck LastClockCheck() { return Instance().Last(); }
 
 } // namespace hx

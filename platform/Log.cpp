@@ -56,10 +56,11 @@ void Log(std::string_view line)
     localtime_r(&tv.tv_sec, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-    std::fprintf(stderr, "horalux: %.*s\n", static_cast<int>(line.size()), line.data());
+    const long ms = static_cast<long>(tv.tv_usec / 1000);
+    const int n = static_cast<int>(line.size());
+    std::fprintf(stderr, "horalux: %s.%03ld %.*s\n", stamp, ms, n, line.data());
     if (std::FILE* f = LogFile()) {
-        std::fprintf(f, "%s.%03ld %.*s\n", stamp, static_cast<long>(tv.tv_usec / 1000), static_cast<int>(line.size()),
-            line.data());
+        std::fprintf(f, "%s.%03ld %.*s\n", stamp, ms, n, line.data());
         std::fflush(f);
     }
 }

@@ -1,5 +1,6 @@
 // The program's log: one line per event that the user is not told about (a refused
-// power call, a corrupt settings file, a broken reply). Thread-safe.
+// power call, a corrupt settings file, a broken reply). Thread-safe. Callers keep access values
+// out of it (addresses go through UrlForLog) and say each thing once.
 #pragma once
 
 #include <functional>
@@ -8,7 +9,7 @@
 
 namespace hx {
 
-// Writes one line, prefixed with the local time, to stderr and to the log file
+// Writes one line, prefixed with the local time (to the millisecond), to stderr and to the log file
 // ($HORALUX_LOG, else $XDG_STATE_HOME/horalux/horalux.log, else ~/.local/state/...).
 void Log(std::string_view line);
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds with warnings as errors, runs the whole test suite,
-# then replays every fuzzer's corpus (scripts/fuzz.sh).
+# Installs what is needed, builds with warnings as errors and runs the whole test suite; then
+# builds the clang tree with AddressSanitizer and UndefinedBehaviorSanitizer (build-fuzz, the
+# same tree the fuzzers come from), runs the test suite again from it with leak checking on, and
+# replays every fuzzer's corpus (scripts/fuzz.sh). docs/sanitizers.md says what is checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -9,6 +11,12 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DHX_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+
+# The sanitized tree: one build serves the sanitized tests and the fuzzers.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DHX_FUZZ=ON -DHX_WERROR=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j"$jobs"
+scripts/sanitized-tests.sh build-fuzz
 
 # The fuzzers replay their committed corpora and a bounded run from a fixed seed (reproducible);
 # exploratory fuzzing is scripts/fuzz.sh explore.

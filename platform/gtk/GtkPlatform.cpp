@@ -318,7 +318,9 @@ std::unique_ptr<IPlatform> CreateGtkPlatform(int& argc, char**& argv)
 {
     std::setlocale(LC_ALL, "");
     // A Wayland client can neither place itself nor stay on top: always talk X11 (XWayland).
-    gdk_set_allowed_backends("x11");
+    // Once per process: GDK keeps a copy of the list and drops the previous one unfreed.
+    static const bool x11Only = (gdk_set_allowed_backends("x11"), true);
+    (void)x11Only;
     // Nothing here draws with OpenGL, yet GDK would load the GL driver to pick its visuals
     // (with Mesa's llvmpipe, some 50 MB of resident memory). A user's own setting stands.
     g_setenv("GDK_GL", "disable", FALSE);

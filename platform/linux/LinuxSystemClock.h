@@ -1,12 +1,15 @@
 // Sets the machine's clock: clock_settime when the process holds CAP_SYS_TIME, otherwise
-// timedated's SetTime over the system bus (polkit decides, without asking the user).
-// A refusal returns false and leaves one line in the log.
+// timedated's SetTime over the system bus (polkit decides, without asking the user), and reads
+// timedated's NTP and NTPSynchronized. A refusal returns false; the first one of the object's
+// life leaves one line in the log (the program keeps one object for its whole run).
 #pragma once
 
 #include "platform/SystemClock.h"
 
 #include <ctime>
 #include <functional>
+#include <mutex>
+#include <string>
 
 namespace hx {
 
@@ -20,9 +23,14 @@ public:
     explicit LinuxSystemClock(KernelSetter setter);
 
     bool SetTime(SystemTimePoint t) override;
+    TimeServiceState TimeService() override;
+    std::string LastRefusal() const override;
 
 private:
     KernelSetter setKernel_;
+    mutable std::mutex mutex_;
+    std::string lastRefusal_;
+    bool refusalLogged_ = false;
 };
 
 } // namespace hx

@@ -16,6 +16,16 @@ namespace {
 bool CallSystemBus(const char* service, const char* path, const char* iface, const char* method, GVariant* args,
     int timeoutMs, std::string& error)
 {
+    GVariant* reply = CallSystemBusForReply(service, path, iface, method, args, timeoutMs, error);
+    if (!reply)
+        return false;
+    g_variant_unref(reply);
+    return true;
+}
+
+GVariant* CallSystemBusForReply(const char* service, const char* path, const char* iface, const char* method,
+    GVariant* args, int timeoutMs, std::string& error)
+{
     if (args)
         g_variant_ref_sink(args);
     GError* err = nullptr;
@@ -24,7 +34,7 @@ bool CallSystemBus(const char* service, const char* path, const char* iface, con
         error = "no system bus: " + TakeMessage(err);
         if (args)
             g_variant_unref(args);
-        return false;
+        return nullptr;
     }
     GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address,
         static_cast<GDBusConnectionFlags>(
@@ -35,20 +45,17 @@ bool CallSystemBus(const char* service, const char* path, const char* iface, con
         error = "cannot connect to the system bus: " + TakeMessage(err);
         if (args)
             g_variant_unref(args);
-        return false;
+        return nullptr;
     }
     GVariant* reply = g_dbus_connection_call_sync(
         bus, service, path, iface, method, args, nullptr, G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, &err);
     if (args)
         g_variant_unref(args);
-    bool ok = reply != nullptr;
-    if (reply)
-        g_variant_unref(reply);
-    else
+    if (!reply)
         error = TakeMessage(err);
     g_dbus_connection_close_sync(bus, nullptr, nullptr);
     g_object_unref(bus);
-    return ok;
+    return reply;
 }
 
 } // namespace hx::linux_bus

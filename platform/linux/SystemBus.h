@@ -13,4 +13,8 @@ namespace hx::linux_bus {
 bool CallSystemBus(const char* service, const char* path, const char* iface, const char* method, GVariant* args,
     int timeoutMs, std::string& error);
 
+// The same, giving the reply (the caller unrefs it), or null with `error` set.
+GVariant* CallSystemBusForReply(const char* service, const char* path, const char* iface, const char* method,
+    GVariant* args, int timeoutMs, std::string& error);
+
 } // namespace hx::linux_bus

@@ -141,8 +141,15 @@ void TvxScene::MouseMove(const MouseEvent& e)
     // The window manager moves and sizes the window itself once asked, and its loop takes the
     // release: a move without the button held means that loop has ended.
     if (moving_ || resizing_) {
-        if (e.LeftDown())
+        if (e.LeftDown()) {
+            // Motion still reaches us, so the window manager has not taken the pointer (a busy
+            // one can drop the first request): ask again with this motion.
+            if (window_ && moving_)
+                window_->BeginMove(e);
+            else if (window_)
+                window_->BeginResize(ResizeEdge::BottomRight, e);
             return;
+        }
         moving_ = resizing_ = false;
     }
     std::shared_ptr<bool> alive = alive_;

@@ -57,16 +57,20 @@ void TvxScene::Render()
     // stays pending for the next pass instead of being cleared with this one.
     passRects_ = pending_.Take();
     rendering_ = true;
+    std::shared_ptr<bool> alive = alive_;
+    // Also when painting throws; not when a handler freed the scene while it painted.
     struct Reset {
         TvxScene& s;
+        std::shared_ptr<bool> alive;
         ~Reset()
         {
+            if (!*alive)
+                return;
             s.lastPass_.swap(s.passRects_);
             s.passRects_.clear();
             s.rendering_ = false;
         }
-    } reset { *this };
-    std::shared_ptr<bool> alive = alive_;
+    } reset { *this, alive };
     ++passCount_;
     TvxCanvas& c = *canvas_;
     if (c.BeginScene()) {

@@ -12,6 +12,9 @@
 #include "widgets/controls/ControlClasses.h"
 #include "widgets/effects/EffectClasses.h"
 #include "widgets/shapes/TvxShape.h"
+#include "widgets/styles/DefaultStyle.h"
+#include "widgets/styles/TvxResources.h"
+#include "widgets/styles/TvxStyleLookup.h"
 
 #include <memory>
 
@@ -36,7 +39,17 @@ void StartToolkit(IPlatform& platform, std::function<void()> pump)
     RegisterAnimationClasses();
     RegisterEffectClasses();
     RegisterControlClasses();
+    RegisterStyleClasses();
     RegisterHostClasses();
+    // The scene sits below the style libraries; these hooks join a scene's Style to them.
+    TvxScene::StyleComponent = [](TvxResources* style) -> TComponent* { return style; };
+    TvxScene::StyleFromComponent = [](TComponent* c) { return dynamic_cast<TvxResources*>(c); };
+    TvxScene::StyleRegistration = [](TvxResources* style, TvxScene& scene, bool registered) {
+        if (registered)
+            style->AddScene(&scene);
+        else
+            style->RemoveScene(&scene);
+    };
     ClockHost() = std::make_unique<TPlatformAniClockHost>(platform, SteadySeconds, std::move(pump));
     TvxAniThread::SetHost(ClockHost().get());
 }
@@ -45,6 +58,10 @@ void EndToolkit()
 {
     TvxAniThread::SetHost(nullptr);
     ClockHost().reset();
+    FreeDefaultStyle();
+    TvxScene::StyleRegistration = nullptr;
+    TvxScene::StyleFromComponent = nullptr;
+    TvxScene::StyleComponent = nullptr;
     FreeObjectList();
 }
 

@@ -72,18 +72,20 @@ bool TvxForm::LoadLayoutText(std::string_view text)
 
 void TvxForm::SetLeft(int v)
 {
-    if (v == left_)
+    if (v == Left())
         return;
     left_ = v;
+    top_ = Top();
     if (window_)
         window_->SetPosition(left_, top_);
 }
 
 void TvxForm::SetTop(int v)
 {
-    if (v == top_)
+    if (v == Top())
         return;
     top_ = v;
+    left_ = Left();
     if (window_)
         window_->SetPosition(left_, top_);
 }
@@ -127,8 +129,14 @@ void TvxForm::Notification(TComponent* component, TOperation operation)
         scene_ = nullptr;
 }
 
+// The form's own components without a parent (a style library) first, then the scene.
 void TvxForm::GetChildren(const ChildProc& proc, TComponent*) const
 {
+    for (int i = 0; i < ComponentCount(); ++i) {
+        TComponent* c = Component(i);
+        if (!c->HasParent())
+            proc(c);
+    }
     if (scene_)
         proc(scene_);
 }

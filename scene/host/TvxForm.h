@@ -39,9 +39,10 @@ class TvxForm : public TComponent, public IvxSceneOwner {
     IPlatform* Platform() const { return platform_; }
 
     // Published properties.
-    int Left() const { return left_; }
+    // Where the window is (the user may have dragged it), or where it will be shown.
+    int Left() const { return window_ ? window_->Left() : left_; }
     void SetLeft(int v);
-    int Top() const { return top_; }
+    int Top() const { return window_ ? window_->Top() : top_; }
     void SetTop(int v);
     int ClientWidth() const { return clientWidth_; }
     void SetClientWidth(int v);

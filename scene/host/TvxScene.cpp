@@ -19,6 +19,18 @@ HX_REGISTER_CLASS(TvxScene, TComponent)
     b.Boolean("Transparency", &TvxScene::Transparency, &TvxScene::SetTransparency).Default(false);
     b.Boolean("TabStop", &TvxScene::TabStop, &TvxScene::SetTabStop).Default(false);
     b.Component<TvxObject>("ActiveControl", &TvxScene::ActiveControl, &TvxScene::SetActiveControl);
+    b.Component<TComponent>("Style", &TvxScene::StyleAsComponent, &TvxScene::SetStyleComponent);
+    // The designer's snapping switches: kept so that stored forms read and write them back.
+    for (auto [name, f] : { std::pair { "DesignSnapGridShow", TvxScene::SnapGridShow },
+             std::pair { "DesignSnapToGrid", TvxScene::SnapToGrid },
+             std::pair { "DesignSnapToLines", TvxScene::SnapToLines } }) {
+        b.DefinedValue(
+            name, [](const TvxScene&) { return true; }, [f](const TvxScene& s) { return TValue(s.Design(f)); },
+            [f](TvxScene& s, const TValue& v) {
+                const bool* on = std::get_if<bool>(&v);
+                s.SetDesign(f, on && *on);
+            });
+    }
 }
 
 TvxScene::TvxScene(TComponent* owner)
@@ -200,11 +212,21 @@ void TvxScene::SetStyle(TvxResources* style)
         return;
     if (style_ && StyleRegistration)
         StyleRegistration(style_, *this, false);
+    if (styleComponent_)
+        styleComponent_->RemoveFreeNotification(this);
     style_ = style;
+    styleComponent_ = style_ && StyleComponent ? StyleComponent(style_) : nullptr;
+    if (styleComponent_)
+        styleComponent_->FreeNotification(this);
     if (style_ && StyleRegistration)
         StyleRegistration(style_, *this, true);
     if (!IsDestroying())
         UpdateStyle();
+}
+
+void TvxScene::SetStyleComponent(TComponent* component)
+{
+    SetStyle(component && StyleFromComponent ? StyleFromComponent(component) : nullptr);
 }
 
 void TvxScene::UpdateStyle()
@@ -229,7 +251,13 @@ void TvxScene::Notification(TComponent* component, TOperation operation)
         hovered_ = nullptr;
     if (component == focused_)
         focused_ = nullptr;
-    // FIXME: a removed style library sets Style to nil; TvxResources arrives with the styles.
+    if (component == styleComponent_) {
+        // The library is being destroyed (its own part already is): it is not told again.
+        styleComponent_ = nullptr;
+        style_ = nullptr;
+        if (!IsDestroying())
+            UpdateStyle();
+    }
 }
 
 int TvxScene::GetUpdateRectsCount() const { return rendering_ ? int(passRects_.size()) : int(pending_.Count()); }
@@ -305,6 +333,8 @@ void TvxScene::Loaded()
 {
     TComponent::Loaded();
     savedCursor_ = crDefault;
+    if (design_[SnapToLines])
+        design_[SnapToGrid] = false;
     // Requests made while the tree was read were dropped; one pass right after loading makes
     // up for them. Without a window there is nothing to draw yet: attaching one queues it all.
     if (!platform_ || !window_)

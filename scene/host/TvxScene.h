@@ -86,6 +86,13 @@ class TvxScene : public TComponent, public IvxScene {
 
     // Style registration: the style library tells its scenes when it changes.
     static inline std::function<void(TvxResources* style, TvxScene& scene, bool registered)> StyleRegistration;
+    // The component a style library is (filled with the styles), so that the scene hears of its
+    // destruction and drops it.
+    static inline std::function<TComponent*(TvxResources* style)> StyleComponent;
+    // The library a stored Style reference names (nullptr when the component is none).
+    static inline std::function<TvxResources*(TComponent* component)> StyleFromComponent;
+    TComponent* StyleAsComponent() const { return styleComponent_; }
+    void SetStyleComponent(TComponent* component);
 
     // IvxScene.
     void AddObject(TvxObject* obj) override;
@@ -125,6 +132,10 @@ class TvxScene : public TComponent, public IvxScene {
     void SetParentComponent(TComponent* parent) override;
     void GetChildren(const ChildProc& proc, TComponent* root) const override;
     void Loaded() override;
+    // The designer's snapping switches ("DesignSnapToLines" turns grid snapping off when loaded).
+    enum DesignFlag { SnapGridShow, SnapToGrid, SnapToLines };
+    bool Design(DesignFlag f) const { return design_[f]; }
+    void SetDesign(DesignFlag f, bool on) { design_[f] = on; }
 
 private:
     bool Accepting() const;
@@ -149,6 +160,8 @@ private:
     TComponent* parent_ = nullptr;
     TvxObject* activeControl_ = nullptr;
     TvxResources* style_ = nullptr;
+    TComponent* styleComponent_ = nullptr;
+    bool design_[3] = { false, false, false };
 
     std::vector<TvxObject*> roots_;
     TvxUpdateRegion pending_;

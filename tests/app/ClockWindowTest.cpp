@@ -3,9 +3,11 @@
 #include "app/Horalux_main.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "scene/host/Toolkit.h"
+#include "tests/support/LogCapture.h"
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace hx {
@@ -98,6 +100,49 @@ namespace {
         EXPECT_EQ(ClockWindow().Height(), 60);
         EXPECT_EQ(ClockWindow().ConstantAlpha(), 200);
         EXPECT_EQ(ClockWindow().Left(), 1280 - 280); // the face keeps the window's place
+    }
+
+    TEST_F(ClockProgram, AShowRequestBlinksTheFaceAndLeavesItShownInPlace)
+    {
+        Start();
+        WaitForFace();
+        ClockWindow().Hide(); // hidden by whatever means: the request brings it back
+        std::vector<bool> seen;
+        app->Clock().ShowYourself();
+        seen.push_back(ClockWindow().IsShowing());
+        app->Clock().ShowYourself(); // a second request while it blinks does not restart it
+        for (int i = 0; i < 5; ++i) {
+            platform.Advance(150ms);
+            seen.push_back(ClockWindow().IsShowing());
+        }
+        EXPECT_EQ(seen, (std::vector<bool> { false, true, false, true, true, true }));
+        EXPECT_EQ(ClockWindow().Left(), 1280 - 280);
+        EXPECT_EQ(ClockWindow().Top(), 30);
+        EXPECT_FALSE(std::filesystem::exists(dir / "settings.conf")); // nothing saved for it
+    }
+
+    // Start loads, exit loads again before it saves: an unreadable settings file is still
+    // reported once, and left alone.
+    TEST_F(ClockProgram, AnUnreadableSettingsFileIsReportedOnceAndLeftAlone)
+    {
+        std::filesystem::create_directories(dir / "settings.conf"); // a folder where the file should be
+        test::LogCapture log;
+        Start();
+        app.reset();
+        int reported = 0;
+        for (const std::string& line : log.Lines())
+            reported += line.find("is not a readable file") != std::string::npos;
+        EXPECT_EQ(reported, 1);
+        EXPECT_TRUE(std::filesystem::is_directory(dir / "settings.conf"));
+    }
+
+    TEST_F(ClockProgram, StaleTempFilesOfKilledSavesAreRemovedAtStart)
+    {
+        std::ofstream(dir / "settings.conf.tmp-Ab12Cd") << "half";
+        std::ofstream(dir / "settings.conf.keep") << "not ours";
+        Start();
+        EXPECT_FALSE(std::filesystem::exists(dir / "settings.conf.tmp-Ab12Cd"));
+        EXPECT_TRUE(std::filesystem::exists(dir / "settings.conf.keep"));
     }
 
     TEST_F(ClockProgram, MenuOffersSevenCaptionsAndChecksTheTaskItemWhileArmed)

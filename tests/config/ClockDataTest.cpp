@@ -245,13 +245,79 @@ namespace {
         }
     }
 
-    TEST_F(ClockDataTest, ACorruptFileGivesTheDefaultsAndIsKept)
+    // A hand-edited file with one bad line: that value takes its default, every other value
+    // loads, the log says which line and what was wanted, and the first save keeps the user's
+    // text aside.
+    TEST_F(ClockDataTest, OneBadLineCostsOnlyItsValue)
     {
-        const TsettingsRec rec = LoadFrom("\"FontSize\"=dword:48\ngarbage\n");
+        const std::string good = "\"Font\"=\"黑体\"\n\"FontSize\"=dword:00000048\n\"City\"=\"上海\"\n"
+                                 "\"Alpha\"=dword:00000005\n";
+        struct Case {
+            std::string bad;
+            std::function<void(const TsettingsRec&)> check; // the value that fell back
+            const char* logged;
+        };
+        const Case cases[] = {
+            { "\"StartColor\"=ff00ff00", [](const TsettingsRec& r) { EXPECT_EQ(r.StartColor, 0x66666666u); },
+                "a number written dword:" },
+            { "\"EndColor\"=dword:1ff00ff00", [](const TsettingsRec& r) { EXPECT_EQ(r.EndColor, 0xF0F8F8F8u); },
+                "1 to 8 hex digits" },
+            { "\"Astro\"=\"双鱼座", [](const TsettingsRec& r) { EXPECT_EQ(r.Astro, "白羊座"); },
+                "closing double quote" },
+            { "\"Astro\"=\"双\\y鱼座\"", [](const TsettingsRec& r) { EXPECT_EQ(r.Astro, "白羊座"); },
+                "backslash starts only" },
+            { "\"ShowIndex\" dword:00000001", [](const TsettingsRec& r) { EXPECT_EQ(r.ShowIndex, -1); },
+                "expected = after the name" },
+            { "ShowIndex=dword:00000001", [](const TsettingsRec& r) { EXPECT_EQ(r.ShowIndex, -1); },
+                "name in double quotes" },
+            { "\"CheckTime\"=dword:1 yes", [](const TsettingsRec& r) { EXPECT_FALSE(r.CheckTime); },
+                "unexpected text after the value" },
+            { "\"TaskEvery\"=dword:1\n\"TaskTime\"=hex:00,00,00,00,00,00,e8,3",
+                [](const TsettingsRec& r) { EXPECT_FALSE(r.TaskEvery); }, "two hex digits each" },
+        };
+        for (const Case& c : cases) {
+            log.clear();
+            fs::remove_all(file.parent_path());
+            const std::string text = good + c.bad + "\n\"Frmtop\"=dword:00000064\n";
+            const size_t badLine = 5 + static_cast<size_t>(std::count(c.bad.begin(), c.bad.end(), '\n'));
+            std::string wanted = c.bad.substr(c.bad.rfind('\n') + 1);
+            TsettingsRec rec = LoadFrom(text);
+            c.check(rec);
+            EXPECT_EQ(rec.Font, "黑体") << c.bad;
+            EXPECT_EQ(rec.FontSize, 72) << c.bad;
+            EXPECT_EQ(rec.City, "上海") << c.bad;
+            EXPECT_EQ(rec.Alpha, 5) << c.bad;
+            EXPECT_EQ(rec.FrmTop, 100) << c.bad; // the line after the bad one still counts
+            ASSERT_EQ(log.size(), c.bad.find("TaskEvery") != std::string::npos ? 2u : 1u) << c.bad;
+            EXPECT_NE(log[0].find("line " + std::to_string(badLine) + " of "), std::string::npos) << log[0];
+            EXPECT_NE(log[0].find(wanted), std::string::npos) << log[0];
+            EXPECT_NE(log[0].find(c.logged), std::string::npos) << log[0];
+
+            KeyStore store(file);
+            LoadSettings(rec, store, WorkAreaWidth);
+            ASSERT_TRUE(SaveSettings(rec, store, 10, 100)) << c.bad;
+            std::vector<fs::path> kept;
+            for (const auto& e : fs::directory_iterator(file.parent_path()))
+                if (e.path().filename() != "settings.conf")
+                    kept.push_back(e.path());
+            ASSERT_EQ(kept.size(), 1u) << c.bad;
+            EXPECT_EQ(ReadText(kept[0]), text) << c.bad;
+            KeyStore saved(file);
+            EXPECT_TRUE(saved.Load()) << ReadText(file);
+            EXPECT_EQ(saved.ReadString("City"), "上海");
+        }
+    }
+
+    TEST_F(ClockDataTest, AValueOfTheWrongTypeSaysWhatWasExpected)
+    {
+        const TsettingsRec rec = LoadFrom("\"FontSize\"=\"80\"\n\"City\"=dword:00000001\n");
         EXPECT_EQ(rec.FontSize, 60);
-        EXPECT_TRUE(LogMentions("moved aside"));
-        EXPECT_FALSE(fs::exists(file));
-        EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+        EXPECT_EQ(rec.City, "北京");
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_NE(log[0].find("\"FontSize\" holds text where a number (dword:) is expected"), std::string::npos)
+            << log[0];
+        EXPECT_NE(log[1].find("\"City\" holds a number where text in double quotes is expected"), std::string::npos)
+            << log[1];
     }
 
     TEST_F(ClockDataTest, ASaveThatFailsReportsIt)

@@ -3,10 +3,13 @@
 #include "tests/config/SettingsTestDir.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace hx {
@@ -129,63 +132,160 @@ namespace {
         EXPECT_EQ(store.ReadDword("E"), 0u);
     }
 
-    TEST(KeyStoreFormat, RejectsMalformedLines)
+    TEST(KeyStoreFormat, AMalformedLineCostsOnlyItself)
     {
-        const char* bad[] = {
-            "Font=\"x\"", // unquoted name
-            "\"Font\"",
-            "\"Font\"=",
-            "\"Font\"=\"unterminated",
-            "\"Font\"=\"x\" trailing",
-            "\"Font\"=\"bad \\q escape\"",
-            "\"Font\"=\"bad \\x4 escape\"",
-            "\"Font\"=\"cut \\",
-            "\"N\"=dword:",
-            "\"N\"=dword:123456789", // more than 32 bits
-            "\"N\"=dword:12g",
-            "\"N\"=dword:-1",
-            "\"B\"=hex:1",
-            "\"B\"=hex:01,",
-            "\"B\"=hex:0102",
-            "\"B\"=hex:zz",
-            "\"X\"=qword:1",
-            "\"Unterminated name=\"x\"",
+        struct Case {
+            const char* line;
+            const char* name; // readable name, "" when even the name is not
+            const char* expected; // a piece of the plain-words explanation
         };
-        for (const char* line : bad) {
-            std::string error;
-            EXPECT_FALSE(KeyStore::Parse(std::string("; ok\n\"Ok\"=\"fine\"\n") + line + "\n", &error)) << line;
-            EXPECT_EQ(error.rfind("line 3: ", 0), 0u) << line << " -> " << error;
+        const Case cases[] = {
+            { "Font=\"x\"", "", "name in double quotes" },
+            { "\"Unterminated name=\"x\"", "Unterminated name=", "expected = after the name" },
+            { "\"Font\"", "Font", "expected = after the name" },
+            { "\"Font\"=", "Font", "text in double quotes" },
+            { "\"FontSize\"=80", "FontSize", "text in double quotes (\"宋体\"), a number written dword:" },
+            { "\"Font\"=\"unterminated", "Font", "closing double quote" },
+            { "\"Font\"=\"x\" trailing", "Font", "unexpected text after the value" },
+            { "\"Font\"=\"bad \\q escape\"", "Font", "backslash starts only" },
+            { "\"Font\"=\"bad \\x4 escape\"", "Font", "two hex digits, like \\x0a" },
+            { "\"Font\"=\"cut \\", "Font", "closing double quote" },
+            { "\"N\"=dword:", "N", "1 to 8 hex digits" },
+            { "\"N\"=dword:123456789", "N", "1 to 8 hex digits" }, // more than 32 bits
+            { "\"N\"=dword:12g", "N", "unexpected text after the value" },
+            { "\"N\"=dword:-1", "N", "1 to 8 hex digits" },
+            { "\"B\"=hex:1", "B", "two hex digits each" },
+            { "\"B\"=hex:01,", "B", "two hex digits each" },
+            { "\"B\"=hex:0102", "B", "unexpected text after the value" },
+            { "\"B\"=hex:zz", "B", "two hex digits each" },
+            { "\"X\"=qword:1", "X", "a number written dword:" },
+        };
+        for (const Case& c : cases) {
+            std::vector<KeyStore::LineProblem> problems;
+            const auto entries
+                = KeyStore::Parse(std::string("; ok\n\"Ok\"=\"fine\"\n") + c.line + "\n\"After\"=dword:7\n", &problems);
+            ASSERT_EQ(entries.size(), 2u) << c.line;
+            EXPECT_EQ(entries[0].name, "Ok");
+            EXPECT_EQ(entries[1].name, "After");
+            ASSERT_EQ(problems.size(), 1u) << c.line;
+            EXPECT_EQ(problems[0].line, 3u) << c.line;
+            EXPECT_EQ(problems[0].text, c.line);
+            EXPECT_EQ(problems[0].name, c.name) << c.line;
+            EXPECT_NE(problems[0].expected.find(c.expected), std::string::npos)
+                << c.line << " -> " << problems[0].expected;
         }
     }
 
-    TEST_F(KeyStoreTest, AFileThatCannotBeParsedIsMovedAsideAndTheStoreStartsEmpty)
+    TEST(KeyStoreFormat, TheLogLineShowsTheLineSafelyAndShort)
     {
-        const std::string garbage = "\"Font\"=\"宋体\"\nthis is not a settings line\n";
-        WriteText(file, garbage);
+        KeyStore::LineProblem problem { 4, "\"FontSize\"=80\x1b[2J", "FontSize", "why" };
+        std::string line = KeyStore::DescribeProblem("/x/settings.conf", problem);
+        EXPECT_EQ(line,
+            "settings: line 4 of /x/settings.conf cannot be read: \"FontSize\"=80?[2J (why); \"FontSize\" is not taken "
+            "from it and keeps its default");
+
+        problem.text = std::string(79, 'a') + "宋体"; // the cut falls inside a character
+        problem.name.clear();
+        line = KeyStore::DescribeProblem("/x/settings.conf", problem);
+        EXPECT_NE(line.find(std::string(79, 'a') + "... (why); the line is skipped"), std::string::npos) << line;
+    }
+
+    TEST_F(KeyStoreTest, UnreadableLinesAreReportedOnceAndTheFileIsKeptAsideBeforeTheNextSave)
+    {
+        const std::string original
+            = "\"Font\"=\"宋体\"\nthis is not a settings line\n\"FontSize\"=80\n\"City\"=\"上海\"\n";
+        WriteText(file, original);
 
         KeyStore store(file);
         EXPECT_FALSE(store.Load());
-        EXPECT_TRUE(store.Entries().empty());
-        EXPECT_FALSE(fs::exists(file));
+        EXPECT_EQ(store.ReadString("Font"), "宋体");
+        EXPECT_EQ(store.ReadString("City"), "上海");
+        EXPECT_FALSE(store.Exists("FontSize"));
+        EXPECT_EQ(ReadText(file), original); // nothing moves at load
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_NE(log[0].find("line 2 of " + file.string()), std::string::npos) << log[0];
+        EXPECT_NE(log[1].find("line 3"), std::string::npos) << log[1];
+        EXPECT_NE(log[1].find("\"FontSize\"=80"), std::string::npos) << log[1];
 
-        auto files = FilesIn(file.parent_path());
-        ASSERT_EQ(files.size(), 1u);
-        EXPECT_EQ(files[0].string().rfind("settings.conf.corrupt-", 0), 0u) << files[0];
-        EXPECT_EQ(ReadText(file.parent_path() / files[0]), garbage);
-        EXPECT_TRUE(LogMentions("line 2")) << (log.empty() ? "" : log[0]);
-        EXPECT_TRUE(LogMentions(files[0].string()));
-
-        // A second broken file in the same second does not replace the first one.
-        WriteText(file, "also broken");
+        // Loading again, as every save does first, says nothing new.
         EXPECT_FALSE(store.Load());
-        EXPECT_EQ(FilesIn(file.parent_path()).size(), 2u);
+        EXPECT_EQ(log.size(), 2u);
 
-        // The next save writes a fresh file next to the kept ones.
         store.WriteDword("FontSize", 60);
         ASSERT_TRUE(store.Save());
+        auto files = FilesIn(file.parent_path());
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_EQ(files[0], "settings.conf");
+        EXPECT_EQ(files[1].string().rfind("settings.conf.corrupt-", 0), 0u) << files[1];
+        EXPECT_EQ(ReadText(file.parent_path() / files[1]), original);
+        EXPECT_TRUE(LogMentions(files[1].string()));
+
+        // The saved file is clean: it loads without a word and is not kept aside again.
+        log.clear();
         KeyStore again(file);
         ASSERT_TRUE(again.Load());
         EXPECT_EQ(again.ReadDword("FontSize"), 60u);
+        EXPECT_EQ(again.ReadString("City"), "上海");
+        ASSERT_TRUE(again.Save());
+        EXPECT_EQ(FilesIn(file.parent_path()).size(), 2u);
+        EXPECT_TRUE(log.empty());
+
+        // Another hand edit gone wrong, saved within the same second: kept beside the first.
+        WriteText(file, "broken again\n");
+        EXPECT_FALSE(again.Load());
+        ASSERT_TRUE(again.Save());
+        files = FilesIn(file.parent_path());
+        ASSERT_EQ(files.size(), 3u);
+        EXPECT_EQ(ReadText(file.parent_path() / files[1]), original);
+        EXPECT_EQ(ReadText(file.parent_path() / files[2]), "broken again\n");
+    }
+
+    TEST_F(KeyStoreTest, StaleTempFilesOfOurOwnSavesAreRemovedUnlessASaveIsRunning)
+    {
+        const fs::path folder = file.parent_path();
+        WriteText(file, "\"A\"=dword:1\n");
+        for (const char* name : { "settings.conf.tmp-a1B2c3", "settings.conf.tmp-ZZZZZZ" })
+            WriteText(folder / name, "half a save");
+        // Not ours, or not of that pattern: left alone.
+        const std::vector<fs::path> others = { "settings.conf.tmp-abc", "settings.conf.tmp-abcdefg",
+            "other.conf.tmp-a1B2c3", "settings.conf.tmp-a1B2c!" };
+        for (const fs::path& name : others)
+            WriteText(folder / name, "someone else's");
+        fs::create_directory(folder / "settings.conf.tmp-DIR123");
+        fs::create_symlink(file, folder / "settings.conf.tmp-LINK12");
+
+        {
+            // A save in another process holds the folder's lock: nothing may go.
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            ASSERT_GE(fd, 0);
+            const pid_t child = fork();
+            if (child == 0) {
+                const int own = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+                ::flock(own, LOCK_EX);
+                ::sleep(5);
+                std::_Exit(0);
+            }
+            for (int i = 0; i < 200 && ::flock(fd, LOCK_EX | LOCK_NB) == 0; ++i) {
+                ::flock(fd, LOCK_UN);
+                ::usleep(10000);
+            }
+            KeyStore store(file);
+            EXPECT_EQ(store.RemoveStaleTempFiles(), 0);
+            EXPECT_TRUE(fs::exists(folder / "settings.conf.tmp-a1B2c3"));
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+            ::close(fd);
+        }
+
+        KeyStore store(file);
+        EXPECT_EQ(store.RemoveStaleTempFiles(), 2);
+        std::vector<fs::path> left = { "settings.conf", "settings.conf.tmp-DIR123", "settings.conf.tmp-LINK12" };
+        left.insert(left.end(), others.begin(), others.end());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(FilesIn(folder), left);
+        EXPECT_TRUE(LogMentions("removed 2 temporary file(s)"));
+        ASSERT_TRUE(store.Load());
+        EXPECT_EQ(store.ReadDword("A"), 1u);
     }
 
     TEST_F(KeyStoreTest, AnOversizedFileIsTreatedAsCorrupt)
@@ -195,6 +295,16 @@ namespace {
         EXPECT_FALSE(store.Load());
         EXPECT_FALSE(fs::exists(file));
         EXPECT_TRUE(LogMentions("larger than"));
+        auto files = FilesIn(file.parent_path());
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].string().rfind("settings.conf.corrupt-", 0), 0u) << files[0];
+
+        // The next save writes a fresh file next to the kept one.
+        store.WriteDword("FontSize", 60);
+        ASSERT_TRUE(store.Save());
+        KeyStore again(file);
+        ASSERT_TRUE(again.Load());
+        EXPECT_EQ(again.ReadDword("FontSize"), 60u);
     }
 
     TEST_F(KeyStoreTest, LoadAndSaveCreateTheFolder)

@@ -3,11 +3,13 @@
 #
 #   e2e.sh CHECK PROGRAM SETTINGS_FILE PROBE
 #
-# CHECK is one of: appear, menu, drag_exit, sigterm, compositor_changes, info_panel and
-# info_panel_scale2 (these need HX_E2E_INFO_SERVER, the loopback weather service); scene and
-# scene_scale2 are for the scene host's demo (hx_e2e_scene_demo). PROGRAM runs with HOME and
+# CHECK is one of: appear, menu, drag_exit, sigterm, compositor_changes, second_instance,
+# info_panel and info_panel_scale2 (these need HX_E2E_INFO_SERVER, the loopback weather
+# service); scene and scene_scale2 are for the scene host's demo (hx_e2e_scene_demo).
+# PROGRAM runs with HOME and
 # XDG_CONFIG_HOME in a fresh temp dir; SETTINGS_FILE is the name of the file it writes under
-# $XDG_CONFIG_HOME/Brightfen/Horalux at exit. PROBE is hx_e2e_probe. Screenshots are kept in
+# $XDG_CONFIG_HOME/Brightfen/Horalux at exit. PROBE is hx_e2e_probe. With HX_E2E_EXPECT_LIB
+# set, the appear check also wants that library mapped into the program. Screenshots are kept in
 # $HX_E2E_ARTIFACTS (default: the temp dir, which is kept when a check fails).
 set -uo pipefail
 
@@ -103,9 +105,16 @@ start_program() {
   [ -x "$program" ] || fail "$program is not built"
   mkdir -p "$work/home" "$work/config"
   start_time=$(date +%s.%N)
-  HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state HORALUX_LOG=$work/horalux.log \
-    HORALUX_TRACE_UI=1 GDK_BACKEND=x11 NO_AT_BRIDGE=1 "$program" >"$work/program.out" 2>&1 &
+  run_program "$work/program.out" &
   app_pid=$!
+}
+
+# The program in this check's own home, settings, log and runtime folders.
+run_program() {
+  mkdir -p -m 700 "$work/runtime"
+  exec env HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" \
+    XDG_RUNTIME_DIR="$work/runtime" HORALUX_LOG="$work/horalux.log" HORALUX_TRACE_UI=1 GDK_BACKEND=x11 \
+    NO_AT_BRIDGE=1 "$program" >"$1" 2>&1
 }
 
 # The program's window: "0xID x y w h" of the mapped window named Horalux that is not a menu.
@@ -171,6 +180,12 @@ open_menu() {
 
 command -v Xvfb >/dev/null || { echo "e2e: Xvfb missing (scripts/install-deps.sh installs it)"; exit 1; }
 if [ "$check" = compositor_changes ]; then start_desktop without_compositor; else start_desktop; fi
+if [ "$check" = second_instance ]; then
+  # A hand-written settings file that the second start must leave exactly as it is.
+  mkdir -p "$work/config/Brightfen/Horalux"
+  printf '; mine\n"Frmtop"=dword:00000064\n"City"="上海"\n' >"$work/config/Brightfen/Horalux/$settings_name"
+  cp -p "$work/config/Brightfen/Horalux/$settings_name" "$work/settings.before"
+fi
 [ "$check" = scene_scale2 ] || [ "$check" = info_panel_scale2 ] && export GDK_SCALE=2
 case $check in
 info_panel*)
@@ -209,6 +224,12 @@ appear)
   for s in ABOVE SKIP_TASKBAR SKIP_PAGER; do
     echo "$state" | grep -q "_NET_WM_STATE_$s" || fail "window state lacks $s: $state"
   done
+  # The package test: the program must have bound this very almanac library.
+  if [ -n "${HX_E2E_EXPECT_LIB:-}" ]; then
+    wait_for 30 grep -qF "$HX_E2E_EXPECT_LIB" "/proc/$app_pid/maps" ||
+      fail "$HX_E2E_EXPECT_LIB is not mapped: $(grep -F libalmanac "/proc/$app_pid/maps" | head -n 1)"
+    log "bound $HX_E2E_EXPECT_LIB"
+  fi
   ;;
 menu)
   wait_for_clock
@@ -307,31 +328,63 @@ scene | scene_scale2)
   fi
   [ "$win_w" -eq 300 ] && [ "$win_h" -eq 220 ] || fail "the window is ${win_w}x$win_h, expected 300x220"
   [ "$opaque" -gt 50000 ] || fail "only $opaque pixels with alpha"
+  # A press on the translucent background, where no object takes the mouse, moves the window.
+  x0=$win_x y0=$win_y
+  xdotool mousemove $((win_x + 8)) $((win_y + 8)) mousedown 1
+  sleep 0.4
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $((win_x + 8 + 20 * step)) $((win_y + 8 + 12 * step))
+    sleep 0.1
+  done
+  # On a loaded machine the window manager may take the pointer after the last step: one more
+  # motion, then the button stays down until the window has moved.
+  sleep 0.3
+  xdotool mousemove $((win_x + 9 + 100)) $((win_y + 9 + 60))
+  wait_for 30 sh -c "[ \"\$(\"$probe\" windows | awk '\$1 == \"$win\" { print \$2 }')\" != $x0 ]"
+  moved=$?
+  xdotool mouseup 1
+  [ $moved -eq 0 ] || fail "a press on the background did not move the window"
+  read -r win win_x win_y win_w win_h < <(scene_window)
+  log "dragged from $x0,$y0 to $win_x,$win_y"
+  ((win_x - x0 >= 70 && win_y - y0 >= 40)) || fail "moved by $((win_x - x0)),$((win_y - y0)), expected about 100,60"
   # A click on FieldA (at 30..100, 60..84 in the window) reaches it and focuses it.
   xdotool mousemove $((win_x + 60)) $((win_y + 70)) click 1
   wait_for 20 said "click FieldA" || fail "the click did not reach FieldA"
   said "focus FieldA" || fail "FieldA did not take the focus"
   xdotool key Tab
   wait_for 20 said "focus FieldB" || fail "Tab did not move the focus to FieldB"
-  xdotool type --delay 80 '你好'
+  # The keyboard gets keys for 你 and 好 first: xdotool would otherwise map each character to a
+  # spare keycode for its press and map it back at once, which a slow client reads after the
+  # change (and sees another character, or none).
+  xmodmap -e "keycode 247 = U4F60 U4F60" -e "keycode 248 = U597D U597D"
+  sleep 0.5
+  xdotool type --delay 100 '你好'
   wait_for 30 said "char FieldB 好" || fail "typed Chinese text did not reach FieldB"
   said "char FieldB 你" || fail "the first typed character is missing"
   screenshot scene_typed
-  # A press on the translucent background, where no object takes the mouse, moves the window.
+  ;;
+second_instance)
+  wait_for_clock
   x0=$win_x y0=$win_y
-  xdotool mousemove $((win_x + 8)) $((win_y + 8)) mousedown 1
-  sleep 0.2
-  for step in 1 2 3 4 5; do
-    xdotool mousemove $((win_x + 8 + 20 * step)) $((win_y + 8 + 12 * step))
-    sleep 0.05
-  done
-  sleep 0.2
-  xdotool mouseup 1
-  wait_for 20 sh -c "[ \"\$(\"$probe\" windows | awk '\$1 == \"$win\" { print \$2 }')\" != $x0 ]" ||
-    fail "a press on the background did not move the window"
-  read -r win win_x win_y win_w win_h < <(scene_window)
-  log "dragged from $x0,$y0 to $win_x,$win_y"
-  ((win_x - x0 >= 70 && win_y - y0 >= 40)) || fail "moved by $((win_x - x0)),$((win_y - y0)), expected about 100,60"
+  settings_file=$work/config/Brightfen/Horalux/$settings_name
+  code=0
+  timeout 10 bash -c "$(declare -f run_program); work='$work' program='$program' run_program '$work/second.out'" || code=$?
+  [ "$code" -eq 0 ] || fail "the second start exited with status $code: $(cat "$work/second.out")"
+  grep -q "already running (pid $app_pid)" "$work/second.out" ||
+    fail "the second start did not report the first: $(cat "$work/second.out")"
+  wait_for 20 grep -q "asked this clock to show itself" "$work/horalux.log" ||
+    fail "the first clock did not log the request"
+  sleep 1 # the blink is over
+  kill -0 "$app_pid" 2>/dev/null || fail "the first clock ended"
+  cmp -s "$settings_file" "$work/settings.before" || fail "the second start changed the settings file"
+  [ "$(stat -c %Y "$settings_file")" = "$(stat -c %Y "$work/settings.before")" ] || fail "the settings file was rewritten"
+  [ -z "$(find "$work/config" -name '*.tmp-*' -o -name '*.corrupt-*')" ] || fail "files appeared beside the settings"
+  wait_for 20 clock_visible || fail "the face is not shown after the blink"
+  read -r win win_x win_y win_w win_h < <(clock_window)
+  [ "$win_x,$win_y" = "$x0,$y0" ] || fail "the face moved from $x0,$y0 to $win_x,$win_y"
+  log "second start: $(grep instance: "$work/second.out" | tail -n 1)"
+  kill -TERM "$app_pid"
+  expect_exit_and_settings "$win_x" "$win_y"
   ;;
 info_panel | info_panel_scale2)
   scale=1

@@ -74,6 +74,14 @@ int main(int argc, char** argv)
         }
         platform->OnSessionEnd = [&] { platform->Quit(); };
         form.Show();
+        // Presses as the window reports them, for the log of a failed check.
+        if (hx::ILayeredWindow* w = form.Window()) {
+            w->OnMouseDown = [scene = w->OnMouseDown](const hx::MouseEvent& e) {
+                std::printf("press %.0f,%.0f button %d state %u\n", e.x, e.y, e.button, e.state);
+                std::fflush(stdout);
+                scene(e);
+            };
+        }
         platform->Run();
     }
     hx::EndToolkit();

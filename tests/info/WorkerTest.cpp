@@ -205,6 +205,53 @@ namespace {
         EXPECT_EQ(store.Astro(), AstroFromPage);
     }
 
+    // Every way a weather request can fail is logged with its address; the access value
+    // never reaches the log.
+    TEST_F(FetchRun, TheLogNeverHoldsTheAccessValue)
+    {
+        std::vector<std::string> lines;
+        SetLogSink([&lines](std::string_view line) { lines.emplace_back(line); });
+        weatherAnswer = [](const HttpRequest&) {
+            HttpAnswer a = HttpAnswer::Text("<html>denied</html>");
+            a.status = 403;
+            return a;
+        };
+        Run();
+        config.limits.totalTimeout = 200ms;
+        weatherAnswer = [](const HttpRequest&) { return HttpAnswer::Hanging(); };
+        Run();
+        config.weatherBase = "http://127.0.0.1:" + std::to_string(TestHttpServer::DeadPort());
+        Run();
+        config.weatherBase = "http://user:hunter2@127.0.0.1:" + std::to_string(TestHttpServer::DeadPort());
+        Run();
+        SetLogSink([](std::string_view) {});
+
+        ASSERT_GE(lines.size(), 4u);
+        int weatherLines = 0;
+        for (const std::string& line : lines) {
+            EXPECT_EQ(line.find(WeatherPassword), std::string::npos) << line;
+            EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+            if (line.find("password=***&city=%E5%8C%97%E4%BA%AC&day=0") != std::string::npos)
+                ++weatherLines;
+        }
+        EXPECT_EQ(weatherLines, 4);
+    }
+
+    TEST(UrlForLog, MasksAccessValuesOnly)
+    {
+        const std::pair<const char*, const char*> cases[] = {
+            { "http://h/xml.php?password=abc&city=x&day=0", "http://h/xml.php?password=***&city=x&day=0" },
+            { "http://h/p?City=x&API_KEY=1&access_token=2", "http://h/p?City=x&API_KEY=***&access_token=***" },
+            { "http://u:pw@h:8080/p?a=1#frag", "http://***@h:8080/p?a=1#frag" },
+            { "http://h/p?pwd=1#x", "http://h/p?pwd=***#x" },
+            { "http://h/path@x/p", "http://h/path@x/p" }, // an @ in the path is no user part
+            { "http://h/p", "http://h/p" },
+            { "http://h/p?flag&secret=", "http://h/p?flag&secret=***" },
+        };
+        for (const auto& [in, out] : cases)
+            EXPECT_EQ(UrlForLog(in), out) << in;
+    }
+
     TEST_F(FetchRun, ServerThatNeverAnswersEndsTheRunAtTheTimeLimit)
     {
         config.limits.totalTimeout = 300ms;

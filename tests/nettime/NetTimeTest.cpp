@@ -136,9 +136,9 @@ TEST(QueryNetTime, RequestCarriesAFreshRandomTransmitTime)
 TEST(QueryNetTime, IgnoresBrokenAndHostileReplies)
 {
     using Mutate = std::function<ScriptedDatagram(const std::vector<uint8_t>& req)>;
-    const uint32_t bad = kSecs2024 + 86400; // a day off: believing it would show
-    auto mutated = [bad](std::function<void(std::vector<uint8_t>&)> change) {
-        return [bad, change](const std::vector<uint8_t>& req) {
+    constexpr uint32_t bad = kSecs2024 + 86400; // a day off: believing it would show
+    auto mutated = [](std::function<void(std::vector<uint8_t>&)> change) {
+        return [change](const std::vector<uint8_t>& req) {
             auto r = GoodReply(req, bad, 0);
             change(r);
             return ScriptedDatagram { r };

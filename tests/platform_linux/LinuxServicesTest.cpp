@@ -1,9 +1,13 @@
 #include "platform/linux/LinuxServices.h"
 
+#include "nettime/Fast_net.h"
+#include "nettime/NetTimeSync.h"
 #include "platform/Log.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "platform/linux/LinuxPower.h"
 #include "platform/linux/LinuxSystemClock.h"
 #include "tasks/Fast_power.h"
+#include "tests/nettime/NtpPeers.h"
 #include "tests/platform_linux/PrivateBus.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PrivateXvfb.h"
@@ -33,6 +37,7 @@ protected:
     {
         ASSERT_TRUE(bus_->Ok()) << "the private dbus-daemon did not start";
         bus_->Refuse(false);
+        bus_->SetTimeService(false, false);
         seen_ = bus_->Calls().size();
     }
     // The calls that arrived during this test.
@@ -137,6 +142,113 @@ TEST_F(LinuxClockTest, KernelFirstAndOneLogLineWhenBothRefuse)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("not permitted"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("not allowed"), std::string::npos) << lines[0];
+}
+
+TEST_F(LinuxClockTest, ReadsWhetherTheSystemKeepsTheTimeItself)
+{
+    struct Case {
+        bool ntp, synced;
+    };
+    for (const Case c : { Case { true, true }, Case { true, false }, Case { false, false } }) {
+        bus_->SetTimeService(c.ntp, c.synced);
+        const hx::TimeServiceState state = hx::LinuxSystemClock().TimeService();
+        EXPECT_TRUE(state.known);
+        EXPECT_EQ(state.keepsTime, c.ntp);
+        EXPECT_EQ(state.synchronized, c.synced);
+    }
+    EXPECT_TRUE(NewCalls().empty()); // reading properties sets nothing
+
+    const std::string oldBus = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/hx-bus", 1);
+    EXPECT_FALSE(hx::LinuxSystemClock().TimeService().known);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", oldBus.c_str(), 1);
+}
+
+// The whole hourly check: the stand-in timedated says what the system does, a scripted server
+// on loopback answers 2.5 s ahead of the headless desktop's clock.
+class TimeCheckTest : public SystemBusTest {
+protected:
+    static constexpr uint32_t kSecs2024 = 3913056000u; // 2024-01-01 00:00:00 UTC
+
+    hx::TimeCheck Check(hx::ISystemClock& clock)
+    {
+        platform.SetNow(hx::NtpToInstant(kSecs2024, 0));
+        hx::NetTimeSync sync;
+        sync.minInterval = std::chrono::milliseconds(0);
+        EXPECT_TRUE(sync.Start(platform, server.Address(), &clock));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (sync.Last().outcome == hx::TimeCheck::Outcome::None && std::chrono::steady_clock::now() < until)
+            platform.WaitAndRunPending(std::chrono::milliseconds(20));
+        sync.Stop();
+        return sync.Last();
+    }
+
+    hx::test::UdpResponder server { [](const std::vector<uint8_t>& req) {
+        return std::vector<hx::test::ScriptedDatagram> { { hx::test::GoodReply(req, kSecs2024 + 2, 0x80000000u) } };
+    } };
+    hx::headless::HeadlessPlatform platform;
+    int kernelCalls = 0;
+    hx::LinuxSystemClock::KernelSetter refusingKernel = [this](const timespec&) {
+        ++kernelCalls;
+        errno = EPERM;
+        return -1;
+    };
+};
+
+TEST_F(TimeCheckTest, ASystemThatKeepsItsTimeIsOnlyMeasured)
+{
+    for (bool synced : { true, false }) {
+        bus_->SetTimeService(true, synced);
+        LogCapture log;
+        hx::LinuxSystemClock clock(refusingKernel);
+        const hx::TimeCheck check = Check(clock);
+        EXPECT_EQ(check.outcome,
+            synced ? hx::TimeCheck::Outcome::SystemSynchronized : hx::TimeCheck::Outcome::SystemNotYetSynchronized);
+        EXPECT_NEAR(check.offsetSeconds, 2.5, 0.3);
+        EXPECT_EQ(check.server, server.Address());
+        EXPECT_EQ(check.when, hx::NtpToInstant(kSecs2024, 0));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("left to the system"), std::string::npos) << log.Lines()[0];
+    }
+    EXPECT_EQ(kernelCalls, 0);
+    EXPECT_TRUE(NewCalls().empty()); // timedated was never asked to set the time
+}
+
+TEST_F(TimeCheckTest, WithoutASystemServiceTheClockIsSetAndARefusalIsLoggedOncePerRun)
+{
+    hx::LinuxSystemClock clock(refusingKernel);
+    hx::TimeCheck check = Check(clock);
+    EXPECT_EQ(check.outcome, hx::TimeCheck::Outcome::Set); // timedated took it
+    ASSERT_EQ(NewCalls().size(), 1u);
+    EXPECT_EQ(NewCalls()[0].rfind("org.freedesktop.timedate1.SetTime(", 0), 0u);
+
+    bus_->Refuse(true);
+    LogCapture log;
+    for (int hour = 0; hour < 3; ++hour) {
+        check = Check(clock);
+        EXPECT_EQ(check.outcome, hx::TimeCheck::Outcome::Refused);
+        EXPECT_NE(check.reason.find("not permitted"), std::string::npos) << check.reason;
+        EXPECT_NE(check.reason.find("not allowed"), std::string::npos) << check.reason;
+        EXPECT_NEAR(check.offsetSeconds, 2.5, 0.3);
+    }
+    EXPECT_EQ(kernelCalls, 4);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("not logged again"), std::string::npos) << log.Lines()[0];
+}
+
+TEST_F(TimeCheckTest, ASilentServerIsRecordedAsUnreachable)
+{
+    hx::test::UdpResponder silent(nullptr);
+    hx::LinuxSystemClock clock(refusingKernel);
+    hx::NetTimeSync sync;
+    sync.bound = std::chrono::milliseconds(200);
+    ASSERT_TRUE(sync.Start(platform, silent.Address(), &clock));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (sync.Last().outcome == hx::TimeCheck::Outcome::None && std::chrono::steady_clock::now() < until)
+        platform.WaitAndRunPending(std::chrono::milliseconds(20));
+    EXPECT_EQ(sync.Last().outcome, hx::TimeCheck::Outcome::ServerUnreachable);
+    EXPECT_EQ(sync.Last().server, silent.Address());
+    EXPECT_EQ(kernelCalls, 0);
 }
 
 // Xvfb has no DPMS, which is the case of a server that cannot turn its monitor off: the

@@ -19,6 +19,8 @@ namespace {
   </interface>
   <interface name="org.freedesktop.timedate1">
     <method name="SetTime"><arg type="x" direction="in"/><arg type="b" direction="in"/><arg type="b" direction="in"/></method>
+    <property name="NTP" type="b" access="read"/>
+    <property name="NTPSynchronized" type="b" access="read"/>
   </interface>
 </node>)";
 
@@ -120,7 +122,8 @@ void PrivateBus::Serve()
     bool served = false;
     if (bus) {
         GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
-        static const GDBusInterfaceVTable vtable = { &PrivateBus::OnMethodCall, nullptr, nullptr, {} };
+        static const GDBusInterfaceVTable vtable
+            = { &PrivateBus::OnMethodCall, &PrivateBus::OnGetProperty, nullptr, {} };
         const guint a = g_dbus_connection_register_object(
             bus, "/org/freedesktop/login1", info->interfaces[0], &vtable, this, nullptr, nullptr);
         const guint b = g_dbus_connection_register_object(
@@ -159,6 +162,21 @@ void PrivateBus::OnMethodCall(GDBusConnection*, const gchar*, const gchar*, cons
             invocation, "org.freedesktop.DBus.Error.AccessDenied", "not allowed");
     else
         g_dbus_method_invocation_return_value(invocation, nullptr);
+}
+
+GVariant* PrivateBus::OnGetProperty(
+    GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name, GError**, gpointer self)
+{
+    auto* bus = static_cast<PrivateBus*>(self);
+    std::lock_guard lock(bus->mutex_);
+    return g_variant_new_boolean(std::string(name) == "NTP" ? bus->ntp_ : bus->synchronized_);
+}
+
+void PrivateBus::SetTimeService(bool ntp, bool synchronized)
+{
+    std::lock_guard lock(mutex_);
+    ntp_ = ntp;
+    synchronized_ = synchronized;
 }
 
 PrivateBus::~PrivateBus()

@@ -1,6 +1,7 @@
 // A private message bus for the tests, standing in for the system bus: a dbus-daemon of its
 // own (session-like policy, a socket in a temp dir) and stand-in logind and timedated services
-// that record each method call with its arguments, or refuse it when asked to.
+// that record each method call with its arguments, or refuse it when asked to; the timedated
+// stand-in also reports settable NTP and NTPSynchronized properties.
 #pragma once
 
 #include <gio/gio.h>
@@ -25,11 +26,15 @@ public:
     std::vector<std::string> Calls() const;
     // From now on every call is answered with org.freedesktop.DBus.Error.AccessDenied.
     void Refuse(bool refuse);
+    // What the stand-in timedated reports as its NTP and NTPSynchronized properties.
+    void SetTimeService(bool ntp, bool synchronized);
 
 private:
     void Serve();
     static void OnMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar* iface, const gchar* method,
         GVariant* args, GDBusMethodInvocation* invocation, gpointer self);
+    static GVariant* OnGetProperty(
+        GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* name, GError**, gpointer self);
 
     bool ok_ = false;
     std::string dir_, address_, oldAddress_;
@@ -41,6 +46,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> calls_;
     bool refuse_ = false;
+    bool ntp_ = false, synchronized_ = false;
     bool ready_ = false;
     bool served_ = false;
 };

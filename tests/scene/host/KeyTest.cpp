@@ -125,3 +125,24 @@ TEST_F(HostTest, TheInputMethodCursorFollowsTheFocusedObjectAndItsCaret)
 }
 
 } // namespace hx::test
+
+namespace hx::test {
+
+// A key handler may close and free the whole window (a dialog's last key): the rest of the
+// text and the key up of an editing command must not reach the freed scene.
+TEST_F(HostTest, AHandlerThatFreesTheWholeFormEndsTheDispatch)
+{
+    Open(kDemoLayout);
+    headless::HeadlessWindow* window = &Window();
+    int calls = 0;
+    Find("B")->OnKeyDown = [&](TObject*, uint16_t&, char16_t&, TShiftState) {
+        ++calls;
+        form.reset();
+    };
+    Scene().SetFocused(Find("B"));
+    window->InjectText(u"一二三");
+    EXPECT_EQ(form, nullptr);
+    EXPECT_EQ(calls, 1);
+}
+
+} // namespace hx::test

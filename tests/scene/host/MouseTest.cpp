@@ -61,6 +61,8 @@ TEST_F(HostTest, PointerInputWorksAgainAfterTheWindowManagersMove)
     Window().SimulateWindowManagerMove(30, 20);
     Window().InjectMouseMove(At(30, 30));
     EXPECT_TRUE(Find("A")->IsMouseOver());
+    EXPECT_EQ(form->Left(), 30); // the form reads where the window went
+    EXPECT_EQ(form->Top(), 20);
 }
 
 TEST_F(HostTest, AReleaseGoesToTheObjectUnderTheLastPositionUnlessCaptured)

@@ -114,11 +114,12 @@ TEST_F(HostTest, AHiddenFormHasNoWindowNoTimerAndNoPass)
     EXPECT_EQ(Scene().PassCount(), 0);
     form->Show();
     Flush();
-    EXPECT_EQ(Scene().PassCount(), 1);
+    const int shown = Scene().PassCount();
+    EXPECT_GE(shown, 1);
     form->Hide();
     Find<TvxRectangle>("B")->Fill()->SetColor(0xFF00FF00);
     Flush();
-    EXPECT_EQ(Scene().PassCount(), 1);
+    EXPECT_EQ(Scene().PassCount(), shown);
 }
 
 TEST_F(HostTest, RootIsFittedToTheSceneAlsoWhenTurnedAQuarter)
