@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The libFuzzer targets, built with clang in build-fuzz/.
 #
+#   scripts/fuzz.sh build             builds the whole sanitized tree (tests and fuzzers)
 #   scripts/fuzz.sh replay            what CI runs: every committed corpus input once, then a
 #                                     bounded number of new inputs from a fixed seed, so the same
 #                                     commit passes or fails the same way every time
@@ -18,8 +19,17 @@ if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz: clang++ is missing; scripts/install-deps.sh installs it" >&2
   exit 1
 fi
+# The sanitized clang tree (docs/sanitizers.md). -O1 with line tables only: sanitizer reports
+# keep their file:line stacks, and the tree builds in about half the time of -O2 -g.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DHX_FUZZ=ON -DHX_WERROR=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" >/dev/null
+if [ "$mode" = build ]; then
+  # The whole tree: the sanitized test suite and the fuzzers (scripts/test.sh).
+  cmake --build build-fuzz -j"$jobs"
+  exit 0
+fi
 cmake --build build-fuzz -j"$jobs" --target hx_fuzzers
 
 corpus_of() { find fuzz -type d -name "$1_corpus" | head -n 1; }
@@ -71,7 +81,7 @@ case "$mode" in
     exit $failed
     ;;
   *)
-    echo "usage: scripts/fuzz.sh replay | explore [SECONDS] [TARGET]" >&2
+    echo "usage: scripts/fuzz.sh build | replay | explore [SECONDS] [TARGET]" >&2
     exit 2
     ;;
 esac

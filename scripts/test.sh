@@ -13,9 +13,7 @@ cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
 # The sanitized tree: one build serves the sanitized tests and the fuzzers.
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DHX_FUZZ=ON -DHX_WERROR=ON \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j"$jobs"
+scripts/fuzz.sh build
 scripts/sanitized-tests.sh build-fuzz
 
 # The fuzzers replay their committed corpora and a bounded run from a fixed seed (reproducible);
