@@ -32,8 +32,7 @@ namespace {
 } // namespace
 
 Tfrm_content::Tfrm_content(IPlatform& platform)
-    : platform_(platform)
-    , form_(std::make_unique<TvxForm>(platform))
+    : form_(std::make_unique<TvxForm>(platform))
 {
     form_->RegisterHandler("BitmapStateButton1Click", TNotifyEvent([this](TObject* s) { BitmapStateButton1Click(s); }));
     form_->RegisterHandler("BitmapStateButton2Click", TNotifyEvent([this](TObject* s) { BitmapStateButton2Click(s); }));

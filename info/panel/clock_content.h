@@ -60,7 +60,6 @@ private:
     void LoadPictures(int scale);
     void HookScale();
 
-    IPlatform& platform_;
     std::unique_ptr<TvxForm> form_;
     TvxImage* image1_ = nullptr;
     TvxText* text1_ = nullptr;
