@@ -1,10 +1,11 @@
-// The info panel, settings window and task window as the clock window knows them. Until their
-// own windows are built they are empty hidden windows, created in the program's order so that
-// the clock window can already show, refill and open them.
+// The info panel, settings window and task window as the clock window knows them: each is a
+// form holding one transparent scene (empty until its window's layout is built), created in
+// the program's order. A form makes its window only when first shown, so hidden ones cost nothing.
 // FIXME: move each into its own folder (info/, settings/, tasks/) when its window is drawn.
 #pragma once
 
 #include "platform/Platform.h"
+#include "scene/host/TvxForm.h"
 
 #include <memory>
 #include <string>
@@ -14,15 +15,16 @@ namespace hx {
 class ToolWindow {
 public:
     ToolWindow(IPlatform& platform, const std::string& title);
-    virtual ~ToolWindow() = default;
-    ILayeredWindow& Window() { return *window_; }
-    void Show() { window_->Show(); }
-    void Hide() { window_->Hide(); }
+    virtual ~ToolWindow();
+    TvxForm& Form() { return *form_; }
+    void Show() { form_->Show(); }
+    void Hide() { form_->Hide(); }
+    bool Visible() const { return form_->Visible(); }
     // Modal show: returns when the window is closed. An empty window closes at once.
     virtual void ShowModal();
 
 protected:
-    std::unique_ptr<ILayeredWindow> window_;
+    std::unique_ptr<TvxForm> form_;
     std::string title_;
 };
 

@@ -9,8 +9,10 @@
 #include "platform/Log.h"
 #include "platform/gtk/GtkPlatform.h"
 #include "platform/linux/SingleInstance.h"
+#include "scene/host/Toolkit.h"
 
 #include <clocale>
+#include <glib.h>
 
 int main(int argc, char** argv)
 {
@@ -32,6 +34,8 @@ int main(int argc, char** argv)
     auto platform = hx::CreateGtkPlatform(argc, argv);
     if (!platform)
         return 1;
+    // A waited animation pumps the real loop; the pump may block until the next event.
+    hx::StartToolkit(*platform, [] { g_main_context_iteration(nullptr, TRUE); });
     {
         std::unique_ptr<hx::HoraluxApp> app;
         hx::InfoWorkers workers(*platform, [&app] {
@@ -63,6 +67,7 @@ int main(int argc, char** argv)
         instance.Stop(); // before the app and the platform go
         app.reset();
     }
+    hx::EndToolkit();
     hx::Log("exit");
     return 0;
 }

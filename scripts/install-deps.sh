@@ -16,7 +16,7 @@ packages=(
   fonts-arphic-uming fonts-wqy-zenhei fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  xvfb xauth xdotool imagemagick x11-apps x11-utils hsetroot openbox xcompmgr
+  xvfb xauth xdotool imagemagick x11-apps x11-utils x11-xserver-utils hsetroot openbox xcompmgr
   libxres-dev
   dbus dbus-bin chrony procps
 )

@@ -84,7 +84,8 @@ namespace {
     TEST_F(ClockProgram, FirstStartPlacesTheFaceAndStartsOneFetchAndOneTimeSync)
     {
         Start();
-        EXPECT_EQ(platform.Windows().size(), 4u); // clock, info panel, settings, task, in that order
+        // The info panel, settings and task forms exist hidden and make no window until shown.
+        EXPECT_EQ(platform.Windows().size(), 1u);
         EXPECT_EQ(ClockWindow().Title(), "Horalux");
         EXPECT_EQ(ClockWindow().Left(), 1280 - 280);
         EXPECT_EQ(ClockWindow().Top(), 30);
@@ -175,7 +176,7 @@ namespace {
         EXPECT_EQ(Settings().ShowIndex, -1);
         app->Clock().OnInfoArrived(); // no page chosen: nothing changes
         EXPECT_EQ(app->Content().Page(), -1);
-        EXPECT_FALSE(app->Content().Window().IsShowing());
+        EXPECT_FALSE(app->Content().Visible());
 
         WaitForFace();
         const auto [x, y] = OnDigits();
@@ -183,17 +184,17 @@ namespace {
         Menu().Choose(N2);
         EXPECT_EQ(Settings().ShowIndex, 1);
         EXPECT_EQ(app->Content().Page(), 1);
-        EXPECT_TRUE(app->Content().Window().IsShowing());
+        EXPECT_TRUE(app->Content().Visible());
 
         app->Content().Hide();
         app->Content().FillPage(0);
         app->Clock().OnInfoArrived(); // a finished fetch refills the chosen page
         EXPECT_EQ(app->Content().Page(), 1);
-        EXPECT_TRUE(app->Content().Window().IsShowing());
+        EXPECT_TRUE(app->Content().Visible());
 
         app->Content().Hide();
         ClockWindow().SimulateDoubleClick(x, y); // shows the panel unchanged
-        EXPECT_TRUE(app->Content().Window().IsShowing());
+        EXPECT_TRUE(app->Content().Visible());
         EXPECT_EQ(app->Content().Page(), 1);
     }
 

@@ -3,7 +3,8 @@
 #
 #   e2e.sh CHECK PROGRAM SETTINGS_FILE PROBE
 #
-# CHECK is one of: appear, menu, drag_exit, sigterm, compositor_changes, second_instance. PROGRAM runs with HOME and
+# CHECK is one of: appear, menu, drag_exit, sigterm, compositor_changes, second_instance; scene
+# and scene_scale2 are for the scene host's demo (hx_e2e_scene_demo). PROGRAM runs with HOME and
 # XDG_CONFIG_HOME in a fresh temp dir; SETTINGS_FILE is the name of the file it writes under
 # $XDG_CONFIG_HOME/Brightfen/Horalux at exit. PROBE is hx_e2e_probe. With HX_E2E_EXPECT_LIB
 # set, the appear check also wants that library mapped into the program. Screenshots are kept in
@@ -183,7 +184,20 @@ if [ "$check" = second_instance ]; then
   printf '; mine\n"Frmtop"=dword:00000064\n"City"="上海"\n' >"$work/config/Brightfen/Horalux/$settings_name"
   cp -p "$work/config/Brightfen/Horalux/$settings_name" "$work/settings.before"
 fi
+[ "$check" = scene_scale2 ] && export GDK_SCALE=2
 start_program
+
+# The scene demo's window: "0xID x y w h".
+scene_window() { "$probe" windows | awk '$7 == "HoraluxSceneDemo" { print $1, $2, $3, $4, $5; exit }'; }
+scene_visible() {
+  kill -0 "$app_pid" 2>/dev/null || fail "the demo ended early"
+  local w
+  w=$(scene_window) || return 1
+  [ -n "$w" ] || return 1
+  set -- $w
+  [ "$("$probe" alpha "$1" 0 0 "$4" "$5")" -gt 0 ]
+}
+said() { grep -qx "$1" "$work/program.out"; }
 
 case $check in
 appear)
@@ -286,6 +300,55 @@ compositor_changes)
   wait_for 30 unshaped || fail "the bounding shape stayed after the compositor started"
   log "with a compositor: bounding shape $(bounding_width "$win" "$win_w") wide"
   clock_visible || fail "the face is gone after the compositor started"
+  ;;
+scene | scene_scale2)
+  # The demo form of tests/e2e/demo_scene.txt: 300x220 at 200,150 (logical pixels).
+  wait_for 60 scene_visible || fail "no visible scene window within 6 s"
+  read -r win win_x win_y win_w win_h < <(scene_window)
+  log "scene window at $win_x,$win_y (${win_w}x$win_h)"
+  screenshot "$check"
+  opaque=$("$probe" alpha "$win" 0 0 "$win_w" "$win_h")
+  log "pixels with alpha: $opaque"
+  if [ "$check" = scene_scale2 ]; then
+    [ "$win_w" -eq 600 ] && [ "$win_h" -eq 440 ] || fail "at scale 2 the window is ${win_w}x$win_h, expected 600x440"
+    exit 0
+  fi
+  [ "$win_w" -eq 300 ] && [ "$win_h" -eq 220 ] || fail "the window is ${win_w}x$win_h, expected 300x220"
+  [ "$opaque" -gt 50000 ] || fail "only $opaque pixels with alpha"
+  # A press on the translucent background, where no object takes the mouse, moves the window.
+  x0=$win_x y0=$win_y
+  xdotool mousemove $((win_x + 8)) $((win_y + 8)) mousedown 1
+  sleep 0.4
+  for step in 1 2 3 4 5; do
+    xdotool mousemove $((win_x + 8 + 20 * step)) $((win_y + 8 + 12 * step))
+    sleep 0.1
+  done
+  # On a loaded machine the window manager may take the pointer after the last step: one more
+  # motion, then the button stays down until the window has moved.
+  sleep 0.3
+  xdotool mousemove $((win_x + 9 + 100)) $((win_y + 9 + 60))
+  wait_for 30 sh -c "[ \"\$(\"$probe\" windows | awk '\$1 == \"$win\" { print \$2 }')\" != $x0 ]"
+  moved=$?
+  xdotool mouseup 1
+  [ $moved -eq 0 ] || fail "a press on the background did not move the window"
+  read -r win win_x win_y win_w win_h < <(scene_window)
+  log "dragged from $x0,$y0 to $win_x,$win_y"
+  ((win_x - x0 >= 70 && win_y - y0 >= 40)) || fail "moved by $((win_x - x0)),$((win_y - y0)), expected about 100,60"
+  # A click on FieldA (at 30..100, 60..84 in the window) reaches it and focuses it.
+  xdotool mousemove $((win_x + 60)) $((win_y + 70)) click 1
+  wait_for 20 said "click FieldA" || fail "the click did not reach FieldA"
+  said "focus FieldA" || fail "FieldA did not take the focus"
+  xdotool key Tab
+  wait_for 20 said "focus FieldB" || fail "Tab did not move the focus to FieldB"
+  # The keyboard gets keys for 你 and 好 first: xdotool would otherwise map each character to a
+  # spare keycode for its press and map it back at once, which a slow client reads after the
+  # change (and sees another character, or none).
+  xmodmap -e "keycode 247 = U4F60 U4F60" -e "keycode 248 = U597D U597D"
+  sleep 0.5
+  xdotool type --delay 100 '你好'
+  wait_for 30 said "char FieldB 好" || fail "typed Chinese text did not reach FieldB"
+  said "char FieldB 你" || fail "the first typed character is missing"
+  screenshot scene_typed
   ;;
 second_instance)
   wait_for_clock

@@ -1,0 +1,92 @@
+// The form: layout events bound to its handlers, the window's close, and a close during a
+// modal run.
+#include "HostFixture.h"
+#include "scene/ObjectText.h"
+#include "scene/ObjectWriter.h"
+#include "widgets/styles/TvxResources.h"
+
+namespace hx::test {
+
+TEST_F(HostTest, TheWindowManagersCloseHidesAndCancelsAModalRun)
+{
+    Open(kDemoLayout);
+    form->Hide();
+    platform.Post([&] { Window().InjectCloseRequest(); });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(HostTest, AGripResizeOfTheWindowResizesTheSceneAndPushesTheNewSize)
+{
+    Open(kDemoLayout);
+    Window().InjectResize(260, 180);
+    Flush();
+    EXPECT_EQ(Scene().Width(), 260);
+    EXPECT_EQ(Find("Root")->Width(), 260);
+    EXPECT_EQ(Window().Pushes().back().width, 260);
+    EXPECT_TRUE(Window().Pushes().back().changed.empty());
+}
+
+} // namespace hx::test
+
+namespace hx::test {
+
+// The designer's switches are read and written back, and snapping to lines turns the grid off.
+TEST_F(HostTest, TheSceneKeepsTheDesignersSwitchesInItsStoredForm)
+{
+    std::string layout = kDemoLayout;
+    layout.replace(layout.find("    Transparency = True\n"), 0,
+        "    DesignSnapGridShow = True\n    DesignSnapToGrid = True\n    DesignSnapToLines = True\n");
+    Open(layout);
+    EXPECT_TRUE(Scene().Design(TvxScene::SnapGridShow));
+    EXPECT_FALSE(Scene().Design(TvxScene::SnapToGrid));
+    EXPECT_TRUE(Scene().Design(TvxScene::SnapToLines));
+}
+
+} // namespace hx::test
+
+namespace hx::test {
+
+// A form writes back the layout it read: the scene under the form, the objects under the scene.
+TEST_F(HostTest, AFormWritesBackTheLayoutItRead)
+{
+    Open(kDemoLayout);
+    std::string text;
+    ASSERT_TRUE(ObjectBinaryToText(WriteComponentToBinary(*form), text));
+    TvxForm copy(platform);
+    copy.RegisterHandler("BoxKeyDown", TvxKeyEvent([](TObject*, uint16_t&, char16_t&, TShiftState) {}));
+    copy.RegisterHandler("BoxKeyUp", TvxKeyEvent([](TObject*, uint16_t&, char16_t&, TShiftState) {}));
+    copy.RegisterHandler("BoxMouseUp", TvxMouseEvent([](TObject*, TMouseButton, TShiftState, float, float) {}));
+    ASSERT_TRUE(copy.LoadLayoutText(text)) << text;
+    std::string again;
+    ASSERT_TRUE(ObjectBinaryToText(WriteComponentToBinary(copy), again));
+    EXPECT_EQ(again, text);
+    EXPECT_NE(text.find("  object Scene: TvxScene\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("          OnKeyDown = BoxKeyDown\n"), std::string::npos) << text;
+}
+
+} // namespace hx::test
+
+namespace hx::test {
+
+// A layout's style library is bound by name, restyles its scene, and a library destroyed while
+// the scene uses it is dropped (Style becomes nil).
+TEST_F(HostTest, TheStyleLibraryIsBoundFromTheLayoutAndDroppedWhenDestroyed)
+{
+    std::string layout = kDemoLayout;
+    layout.replace(layout.find("  object Scene: TvxScene\n"), 0, "  object Styles: TvxResources\n  end\n");
+    layout.replace(layout.find("    Transparency = True\n"), 0, "    Style = Styles\n");
+    Open(layout);
+    auto* library = dynamic_cast<TvxResources*>(form->FindComponent("Styles"));
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(Scene().GetStyle(), library);
+    EXPECT_EQ(library->Scenes(), (std::vector<IvxScene*> { &Scene() }));
+    std::string text;
+    ASSERT_TRUE(ObjectBinaryToText(WriteComponentToBinary(*form), text));
+    EXPECT_NE(text.find("  object Styles: TvxResources\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    Style = Styles\n"), std::string::npos) << text;
+    delete library;
+    EXPECT_EQ(Scene().GetStyle(), nullptr);
+}
+
+} // namespace hx::test
