@@ -3,7 +3,7 @@
 #
 #   e2e.sh CHECK PROGRAM SETTINGS_FILE PROBE
 #
-# CHECK is one of: appear, menu, drag_exit, sigterm, compositor_changes, second_instance. PROGRAM runs with HOME and
+# CHECK is one of: appear, menu, drag_exit, sigterm, compositor_changes, second_instance, off_screen. PROGRAM runs with HOME and
 # XDG_CONFIG_HOME in a fresh temp dir; SETTINGS_FILE is the name of the file it writes under
 # $XDG_CONFIG_HOME/Brightfen/Horalux at exit. PROBE is hx_e2e_probe. With HX_E2E_EXPECT_LIB
 # set, the appear check also wants that library mapped into the program. Screenshots are kept in
@@ -81,7 +81,7 @@ start_desktop() {
   wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
   [ "${1:-}" = without_compositor ] || start_compositor
   # The work area as the window manager publishes it: "x, y, width, height" of desktop 0.
-  read -r wa_x wa_y wa_w wa_h < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,/ /g')
+  read -r wa_x wa_y wa_w wa_h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,/ /g')
   [ -n "${wa_w:-}" ] || fail "no _NET_WORKAREA"
 }
 
@@ -183,7 +183,21 @@ if [ "$check" = second_instance ]; then
   printf '; mine\n"Frmtop"=dword:00000064\n"City"="上海"\n' >"$work/config/Brightfen/Horalux/$settings_name"
   cp -p "$work/config/Brightfen/Horalux/$settings_name" "$work/settings.before"
 fi
+if [ "$check" = off_screen ]; then
+  # A stored top far below the screen and the largest face.
+  mkdir -p "$work/config/Brightfen/Horalux"
+  printf '"Frmtop"=dword:00001388\n"FontSize"=dword:0000005a\n' >"$work/config/Brightfen/Horalux/$settings_name"
+fi
 start_program
+
+# Whether every visible pixel of the clock lies within the work area's bottom and right edges.
+face_inside() {
+  read -r win win_x win_y win_w win_h < <(clock_window)
+  local bottom=$((wa_y + wa_h)) right=$((wa_x + wa_w))
+  [ $((win_y + win_h)) -le "$bottom" ] && [ "$win_y" -ge "$wa_y" ] || return 1
+  [ $((win_x + win_w)) -le "$right" ] && return 0
+  [ "$("$probe" alpha "$win" $((right - win_x)) 0 $((win_x + win_w - right)) "$win_h")" -eq 0 ]
+}
 
 case $check in
 appear)
@@ -307,6 +321,21 @@ second_instance)
   read -r win win_x win_y win_w win_h < <(clock_window)
   [ "$win_x,$win_y" = "$x0,$y0" ] || fail "the face moved from $x0,$y0 to $win_x,$win_y"
   log "second start: $(grep instance: "$work/second.out" | tail -n 1)"
+  kill -TERM "$app_pid"
+  expect_exit_and_settings "$win_x" "$win_y"
+  ;;
+off_screen)
+  wait_for_clock
+  log "clock at $win_x,$win_y (${win_w}x$win_h) in the work area ${wa_w}x$wa_h"
+  face_inside || fail "the face at $win_x,$win_y (${win_w}x$win_h) is not whole inside the work area"
+  screenshot off_screen_start
+  # A panel takes the lower 200 rows: the window manager rewrites the work area.
+  wa_h=$((wa_h - 200))
+  area="$wa_x, $wa_y, $wa_w, $wa_h"
+  xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$area, $area, $area, $area"
+  wait_for 30 face_inside || fail "the face stayed at $win_x,$win_y after the work area shrank to ${wa_w}x$wa_h"
+  log "after the work area shrank: $win_x,$win_y"
+  screenshot off_screen_shrunk
   kill -TERM "$app_pid"
   expect_exit_and_settings "$win_x" "$win_y"
   ;;
