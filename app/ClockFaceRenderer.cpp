@@ -351,7 +351,8 @@ namespace {
 
 struct ClockFaceRenderer::Impl {
     explicit Impl(size_t budget)
-        : tiles(budget - budget / 8)
+        : tileBudget(budget - budget / 8)
+        , tiles(budget - budget / 8)
         , groups(budget / 8)
         , layouts(kTextBudget)
     {
@@ -360,6 +361,7 @@ struct ClockFaceRenderer::Impl {
     }
 
     FaceText text;
+    size_t tileBudget; // at scale 1
     ClockFaceTileCache<VariantKey, FaceTile, VariantKeyHash> tiles;
     ClockFaceTileCache<GroupKey, GroupInfo, GroupKeyHash> groups;
     ClockFaceTileCache<TextKey, TextLayout, TextKeyHash> layouts;
@@ -412,6 +414,9 @@ struct ClockFaceRenderer::Impl {
             return;
         pixelSize = size;
         penScale = scale;
+        // A tile at scale s holds s x s times the pixels: the same minutes of faces need as
+        // many times the bytes, or a HiDPI clock would evict what it needs again each hour.
+        tiles.SetBudget(tileBudget * static_cast<size_t>(scale) * static_cast<size_t>(scale));
         glyphFont = FaceFontInPixels(kFaceGlyphFamily, size);
         Forget();
         for (int p = 0; p < kPasses; ++p) {
