@@ -3,7 +3,7 @@
 #
 #   e2e.sh CHECK PROGRAM SETTINGS_FILE PROBE
 #
-# CHECK is one of: appear, menu, drag_exit, sigterm, compositor_changes, second_instance, off_screen. PROGRAM runs with HOME and
+# CHECK is one of: appear, menu, drag_exit, sigterm, compositor_changes, second_instance, off_screen, tooltip. PROGRAM runs with HOME and
 # XDG_CONFIG_HOME in a fresh temp dir; SETTINGS_FILE is the name of the file it writes under
 # $XDG_CONFIG_HOME/Brightfen/Horalux at exit. PROBE is hx_e2e_probe. With HX_E2E_EXPECT_LIB
 # set, the appear check also wants that library mapped into the program. Screenshots are kept in
@@ -323,6 +323,23 @@ second_instance)
   log "second start: $(grep instance: "$work/second.out" | tail -n 1)"
   kill -TERM "$app_pid"
   expect_exit_and_settings "$win_x" "$win_y"
+  ;;
+tooltip)
+  # Resting on the digits opens the tooltip (a window of the tooltip type near the pointer);
+  # moving off the face closes it.
+  wait_for_clock
+  xdotool mousemove $((spot_x - 3)) "$spot_y"
+  sleep 0.1
+  xdotool mousemove "$spot_x" "$spot_y"
+  tip_window() { "$probe" windows | awk '$6 == "_NET_WM_WINDOW_TYPE_TOOLTIP" { print $1, $2, $3, $4, $5; exit }'; }
+  wait_for 40 sh -c "\"$probe\" windows | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP" || fail "no tooltip over the digits"
+  read -r tip tip_x tip_y tip_w tip_h < <(tip_window)
+  log "tooltip at $tip_x,$tip_y (${tip_w}x$tip_h) for the pointer at $spot_x,$spot_y"
+  screenshot tooltip
+  near "$tip_y" "$spot_y" 80 || fail "the tooltip at $tip_y is not near the pointer ($spot_y)"
+  ((tip_h >= 40 && tip_w >= 150)) || fail "a tooltip of ${tip_w}x$tip_h cannot hold the date, the lunar date and the time check"
+  xdotool mousemove 10 700
+  wait_for 30 sh -c "! \"$probe\" windows | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP" || fail "the tooltip stayed"
   ;;
 off_screen)
   wait_for_clock
