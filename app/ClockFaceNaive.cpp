@@ -22,18 +22,38 @@ namespace {
 
 } // namespace
 
+namespace {
+
+    int LogicalTextWidth(const FontDescPtr& font, const std::string& text)
+    {
+        SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+        CairoPtr cr(cairo_create(scratch.get()));
+        GObjectPtr<PangoLayout> layout = NewLayout(cr.get(), font.get(), text);
+        int width = 0, height = 0;
+        pango_layout_get_pixel_size(layout.get(), &width, &height);
+        return std::max(1, width);
+    }
+
+    int Scale(const ClockFaceInput& input) { return std::max(1, input.scale); }
+
+} // namespace
+
 int ClockFaceWidth(const ClockFaceInput& input)
 {
-    SurfacePtr scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
-    CairoPtr cr(cairo_create(scratch.get()));
-    FontDescPtr font = FaceFontInPoints(input.font, input.fontSize);
-    GObjectPtr<PangoLayout> layout = NewLayout(cr.get(), font.get(), input.text);
-    int width = 0, height = 0;
-    pango_layout_get_pixel_size(layout.get(), &width, &height);
-    return std::max(1, width);
+    return LogicalTextWidth(FaceFontInPoints(input.font, input.fontSize), input.text) * Scale(input);
 }
 
-int ClockFaceHeight(const ClockFaceInput& input) { return std::max(1, input.fontSize); }
+int ClockFaceHeight(const ClockFaceInput& input) { return std::max(1, input.fontSize) * Scale(input); }
+
+int ClockFaceVisibleWidth(const ClockFaceInput& input)
+{
+    // Half the widest halo pen, and a pixel for the rasteriser's edge.
+    const int reach = kFaceHaloStrokes / 2 + 1;
+    const int glyphs = LogicalTextWidth(FaceFontInPixels(kFaceGlyphFamily, input.fontSize), input.text);
+    ClockFaceInput logical = input;
+    logical.scale = 1;
+    return std::min(glyphs + reach, ClockFaceWidth(logical));
+}
 
 SurfacePtr RenderClockFaceNaive(const ClockFaceInput& input)
 {
@@ -43,12 +63,13 @@ SurfacePtr RenderClockFaceNaive(const ClockFaceInput& input)
     CairoPtr cr(cairo_create(surface.get()));
     cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_DEFAULT);
 
-    FontDescPtr font = FaceFontInPixels(kFaceGlyphFamily, input.fontSize);
+    // Drawn in device pixels: glyphs and pens at the scale, never a scaled-up picture.
+    FontDescPtr font = FaceFontInPixels(kFaceGlyphFamily, height);
     GObjectPtr<PangoLayout> layout = NewLayout(cr.get(), font.get(), input.text);
     cairo_move_to(cr.get(), 0, 0);
     pango_cairo_layout_path(cr.get(), layout.get());
 
-    StrokeFaceOutlineAndHalo(cr.get());
+    StrokeFaceOutlineAndHalo(cr.get(), Scale(input));
     PatternPtr gradient(CreateFaceGradient(width, input.startColor, input.endColor));
     cairo_set_source(cr.get(), gradient.get());
     cairo_set_fill_rule(cr.get(), CAIRO_FILL_RULE_EVEN_ODD);

@@ -28,8 +28,9 @@ namespace {
     // position and of the rasteriser's edge pixels).
     constexpr int kSafetyMargin = 1;
     // Free columns between a group's pixels and the probe or forcing geometry beside them: more
-    // than the widest stroke's reach.
-    constexpr int kPadGap = 8;
+    // than the widest stroke's reach (3 px a logical pixel, up to kMaxPenScale).
+    constexpr int kMaxPenScale = 4;
+    constexpr int kPadGap = 3 * kMaxPenScale + 2;
     // Distinct fonts a configuration may hold on to (fallback fonts for odd texts) before the
     // whole cache starts afresh.
     constexpr size_t kMaxFonts = 8;
@@ -56,24 +57,25 @@ namespace {
         cairo_glyph_path(cr, &g, 1);
     }
 
-    void SetPassPen(cairo_t* cr, int pass)
+    // Pens in device pixels: `scale` times the logical widths.
+    void SetPassPen(cairo_t* cr, int pass, int scale)
     {
         if (pass == 0) {
-            cairo_set_line_width(cr, kFaceOutlineWidth);
+            cairo_set_line_width(cr, kFaceOutlineWidth * scale);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
         } else {
-            cairo_set_line_width(cr, pass);
+            cairo_set_line_width(cr, pass * scale);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
         }
     }
 
-    void Rasterize(cairo_t* cr, int pass)
+    void Rasterize(cairo_t* cr, int pass, int scale)
     {
         if (pass == kFillPass) {
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             cairo_fill(cr);
         } else {
-            SetPassPen(cr, pass);
+            SetPassPen(cr, pass, scale);
             cairo_stroke(cr);
         }
     }
@@ -349,7 +351,8 @@ namespace {
 
 struct ClockFaceRenderer::Impl {
     explicit Impl(size_t budget)
-        : tiles(budget - budget / 8)
+        : tileBudget(budget - budget / 8)
+        , tiles(budget - budget / 8)
         , groups(budget / 8)
         , layouts(kTextBudget)
     {
@@ -358,13 +361,16 @@ struct ClockFaceRenderer::Impl {
     }
 
     FaceText text;
+    size_t tileBudget; // at scale 1
     ClockFaceTileCache<VariantKey, FaceTile, VariantKeyHash> tiles;
     ClockFaceTileCache<GroupKey, GroupInfo, GroupKeyHash> groups;
     ClockFaceTileCache<TextKey, TextLayout, TextKeyHash> layouts;
     uint64_t hits = 0, misses = 0, serials = 0;
 
-    // The configuration everything cached belongs to: the glyphs' pixel size.
+    // The configuration everything cached belongs to: the glyphs' pixel size and the pens'
+    // scale (device pixels per logical pixel).
     int pixelSize = -1;
+    int penScale = 1;
     FontDescPtr glyphFont;
     std::vector<GObjectPtr<PangoFont>> fonts;
     std::map<std::pair<PangoFont*, PangoGlyph>, GlyphReach> reach;
@@ -402,18 +408,22 @@ struct ClockFaceRenderer::Impl {
     int gradientWidth = 0;
     uint32_t gradientStart = 0, gradientEnd = 0;
 
-    void Configure(int size)
+    void Configure(int size, int scale)
     {
-        if (size == pixelSize)
+        if (size == pixelSize && scale == penScale)
             return;
         pixelSize = size;
+        penScale = scale;
+        // A tile at scale s holds s x s times the pixels: the same minutes of faces need as
+        // many times the bytes, or a HiDPI clock would evict what it needs again each hour.
+        tiles.SetBudget(tileBudget * static_cast<size_t>(scale) * static_cast<size_t>(scale));
         glyphFont = FaceFontInPixels(kFaceGlyphFamily, size);
         Forget();
         for (int p = 0; p < kPasses; ++p) {
             probeAlone[p].reset(cairo_image_surface_create(CAIRO_FORMAT_A8, 1024, size));
             CairoPtr cr(cairo_create(probeAlone[p].get()));
             probeWidth = AppendProbe(cr.get(), 0, size, p == kFillPass);
-            Rasterize(cr.get(), p);
+            Rasterize(cr.get(), p, penScale);
             cairo_surface_flush(probeAlone[p].get());
         }
     }
@@ -478,9 +488,9 @@ struct ClockFaceRenderer::Impl {
         r.rectilinear = IsRectilinear(path.get());
         // The widest round halo, and the mitred outline whose spikes can reach further.
         double x0, y0, x1, y1;
-        SetPassPen(cr, kFaceHaloStrokes);
+        SetPassPen(cr, kFaceHaloStrokes, penScale);
         cairo_stroke_extents(cr, &r.x0, &r.y0, &r.x1, &r.y1);
-        SetPassPen(cr, 0);
+        SetPassPen(cr, 0, penScale);
         cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
         r.x0 = std::min(r.x0, x0), r.y0 = std::min(r.y0, y0);
         r.x1 = std::max(r.x1, x1), r.y1 = std::max(r.y1, y1);
@@ -504,7 +514,7 @@ struct ClockFaceRenderer::Impl {
             CairoPtr a(cairo_create(natural.get()));
             AppendMembers(a.get(), key);
             AppendProbe(a.get(), probeX, h, fill);
-            Rasterize(a.get(), p);
+            Rasterize(a.get(), p, penScale);
             cairo_surface_flush(natural.get());
 
             // One column and one row more each way: a sliver too thin to show when a row is
@@ -534,13 +544,13 @@ struct ClockFaceRenderer::Impl {
                 AppendForcing(cr.get(), forceX, key.sampled[p], h, false);
                 AppendSlant(cr.get(), forceX + kPadGap, h, false);
                 SetSourceArgb(cr.get(), p == 0 ? kFaceOutlineColor : kFaceHaloColor);
-                Rasterize(cr.get(), p);
+                Rasterize(cr.get(), p, penScale);
             }
             CairoPtr f(cairo_create(fill.get()));
             AppendMembers(f.get(), g);
             AppendForcing(f.get(), forceX, key.sampled[kFillPass], h, true);
             AppendSlant(f.get(), forceX + kPadGap, h, true);
-            Rasterize(f.get(), kFillPass);
+            Rasterize(f.get(), kFillPass, penScale);
         }
         cairo_surface_flush(strokes.get());
         cairo_surface_flush(fill.get());
@@ -587,7 +597,8 @@ struct ClockFaceRenderer::Impl {
         if (const TextLayout* known = layouts.Find(key))
             return *known;
         TextLayout layout;
-        layout.width = std::max(1, text.MeasureWidth(input.text, widthFont.get()));
+        // The window's logical width, in device pixels.
+        layout.width = std::max(1, text.MeasureWidth(input.text, widthFont.get())) * std::max(1, input.scale);
         layout.drawable = text.Place(input.text, glyphFont.get(), layout.placed);
         for (const PlacedGlyph& g : layout.placed)
             if (std::none_of(
@@ -650,7 +661,7 @@ struct ClockFaceRenderer::Impl {
 // the whole face samples and kept. Returns false when the text does not suit this.
 bool ClockFaceRenderer::Impl::Resolve(int width, int height)
 {
-    if (height > kMaxRows)
+    if (height > kMaxRows || penScale > kMaxPenScale)
         return false;
     KeepFonts();
     rects.clear();
@@ -835,7 +846,7 @@ ClockFaceFrame ClockFaceRenderer::Render(const ClockFaceInput& input)
     Impl& d = *impl_;
     d.UseWidthFont(input);
     const int height = ClockFaceHeight(input);
-    d.Configure(height);
+    d.Configure(height, std::max(1, input.scale));
     const TextLayout& layout = d.Layout(input, height);
     const int width = layout.width;
 
@@ -861,7 +872,7 @@ bool ClockFaceRenderer::Arrange(const ClockFaceInput& input, ClockFaceArrangemen
     Impl& d = *impl_;
     d.UseWidthFont(input);
     const int height = ClockFaceHeight(input);
-    d.Configure(height);
+    d.Configure(height, std::max(1, input.scale));
     TextKey memoKey { input.text, input.font, input.fontSize, height };
     const ArrangeMemo* memo = d.memos.Find(memoKey);
     if (!memo) {
@@ -907,6 +918,7 @@ bool ClockFaceRenderer::Arrange(const ClockFaceInput& input, ClockFaceArrangemen
     const bool keep = shown && !d.arranged.empty() && d.arrangedWidth == width && d.arrangedHeight == height
         && d.arrangedStart == input.startColor && d.arrangedEnd == input.endColor;
     out.width = width, out.height = height;
+    out.scale = std::max(1, input.scale);
     out.startColor = input.startColor, out.endColor = input.endColor;
     out.changed = keep ? ChangedBetween(d.arranged, memo->intervals, width, height, [](const PaintedInterval&) {})
                        : PixelBox { 0, 0, width, height };

@@ -28,7 +28,8 @@ struct ClockFaceFrame {
 // The face as placed pieces (tiles) instead of pixels: what a window that composes frames
 // from kept pieces needs. The pointers stay valid until the renderer's next call.
 struct ClockFaceArrangement {
-    int width = 0, height = 0;
+    int width = 0, height = 0; // device pixels
+    int scale = 1;
     uint32_t startColor = 0, endColor = 0;
     std::vector<PiecePlacement> placements;
     // Where the face may differ from the last arrangement; the whole face for the first one

@@ -13,16 +13,16 @@ void SetSourceArgb(cairo_t* cr, uint32_t argb)
     cairo_set_source_rgba(cr, Channel(argb, 16), Channel(argb, 8), Channel(argb, 0), Channel(argb, 24));
 }
 
-void StrokeFaceOutlineAndHalo(cairo_t* cr)
+void StrokeFaceOutlineAndHalo(cairo_t* cr, int scale)
 {
     SetSourceArgb(cr, kFaceOutlineColor);
-    cairo_set_line_width(cr, kFaceOutlineWidth);
+    cairo_set_line_width(cr, kFaceOutlineWidth * scale);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     cairo_stroke_preserve(cr);
     SetSourceArgb(cr, kFaceHaloColor);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (int width = 1; width <= kFaceHaloStrokes; ++width) {
-        cairo_set_line_width(cr, width);
+        cairo_set_line_width(cr, width * scale);
         cairo_stroke_preserve(cr);
     }
 }

@@ -16,8 +16,9 @@ inline constexpr uint8_t kFaceWindowAlpha = 200; // constant alpha of every push
 
 void SetSourceArgb(cairo_t* cr, uint32_t argb);
 
-// Strokes the current path (kept) with the outline and then the six halo widths over it.
-void StrokeFaceOutlineAndHalo(cairo_t* cr);
+// Strokes the current path (kept) with the outline and then the six halo widths over it,
+// every pen `scale` times as wide (device pixels per logical pixel).
+void StrokeFaceOutlineAndHalo(cairo_t* cr, int scale = 1);
 
 // Horizontal gradient from x = 0 (start) to x = width (end), repeating beyond.
 cairo_pattern_t* CreateFaceGradient(int width, uint32_t startColor, uint32_t endColor);

@@ -53,6 +53,10 @@ public:
         bytes_ = 0;
     }
 
+    // A new budget for what is inserted from now on (the cache is emptied when it shrinks
+    // below what is kept, by the next Insert).
+    void SetBudget(size_t budgetBytes) { budget_ = budgetBytes; }
+
     size_t Size() const { return index_.size(); }
     size_t Bytes() const { return bytes_; }
 

@@ -3,7 +3,9 @@
 #include "platform/Log.h"
 #include "tasks/TaskSchedule.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <glib.h>
 #include <optional>
 
 namespace hx {
@@ -19,6 +21,17 @@ namespace {
                 return std::chrono::milliseconds(ms);
         }
         return std::nullopt;
+    }
+
+    std::u16string Utf16(const std::string& text)
+    {
+        glong length = 0;
+        gunichar2* converted = g_utf8_to_utf16(text.data(), static_cast<glong>(text.size()), nullptr, &length, nullptr);
+        if (!converted)
+            return {};
+        std::u16string out(reinterpret_cast<const char16_t*>(converted), static_cast<size_t>(length));
+        g_free(converted);
+        return out;
     }
 
     long long HourKey(const LocalDateTime& t)
@@ -63,6 +76,15 @@ Tfrm_clock::Tfrm_clock(IPlatform& platform, KeyStore& store, ClockServices servi
             content_->Show();
     };
     window_->OnContextMenu = [this](const MouseEvent& e) { menu_->Popup(e); };
+    // Built when a tip is about to open, never per tick: it binds the almanac and formats a date.
+    window_->OnTooltipQuery = [this](double, double) { return Utf16(TooltipText()); };
+    window_->SetTooltip(u"", { 0, 0, 1 << 14, 1 << 14 });
+    // The face is redrawn at once in the new device pixels, not at the next second.
+    window_->OnScaleChanged = [this](int) {
+        if (pacing_)
+            pacing_->DrawNow();
+    };
+    platform_.OnWorkAreasChanged = [this] { PlaceFace({ window_->Left(), window_->Top() }); };
     platform_.OnLocaleChanged = [this] { format_ = platform_.GetLongTimeFormat(); };
 
     timer1_ = platform_.StartTimer(1000, [this] { Timer1Timer(); });
@@ -70,6 +92,7 @@ Tfrm_clock::Tfrm_clock(IPlatform& platform, KeyStore& store, ClockServices servi
 
 Tfrm_clock::~Tfrm_clock()
 {
+    platform_.OnWorkAreasChanged = nullptr;
     platform_.StopTimer(timer1_);
     if (blinkTimer_)
         platform_.StopTimer(blinkTimer_);
@@ -113,9 +136,46 @@ void Tfrm_clock::BuildMenu()
     menu_->OnPopup = [this] { menu_->SetChecked(N4, Settings().TaskArmed); };
 }
 
+std::pair<int, int> Tfrm_clock::VisibleFaceSize() const
+{
+    ClockFaceInput input;
+    input.font = Settings().Font;
+    input.fontSize = Settings().FontSize;
+    int width = 1;
+    for (int hour : { 11, 23 }) {
+        input.text = FormatLongTime(format_, { 2026, 12, 28, hour, 58, 58, 0, 1 });
+        width = std::max(width, ClockFaceVisibleWidth(input));
+    }
+    return { width, std::max(1, Settings().FontSize) };
+}
+
+void Tfrm_clock::PlaceFace(FacePlace wanted)
+{
+    placedFor_ = { Settings().Font, Settings().FontSize };
+    const auto [width, height] = VisibleFaceSize();
+    const std::vector<WorkArea> areas = platform_.GetWorkAreas();
+    const FacePlace place = PlaceClockFace(wanted, width, height, areas);
+    if (place != wanted)
+        Log("clock window: moved from " + std::to_string(wanted.left) + "," + std::to_string(wanted.top) + " to "
+            + std::to_string(place.left) + "," + std::to_string(place.top)
+            + " so that the whole face is on the screen");
+    if (place.left != window_->Left() || place.top != window_->Top())
+        window_->SetPosition(place.left, place.top);
+}
+
+void Tfrm_clock::FollowFaceSize()
+{
+    if (placedFor_ != std::pair<std::string, int>(Settings().Font, Settings().FontSize))
+        PlaceFace({ window_->Left(), window_->Top() });
+}
+
 void Tfrm_clock::FormShow()
 {
-    window_->SetPosition(Settings().FrmLeft, Settings().FrmTop);
+    // The face's home is near the primary work area's right edge, at the stored top; wherever
+    // that would cut the face, the nearest place that shows it whole.
+    const std::vector<WorkArea> areas = platform_.GetWorkAreas();
+    window_->SetPosition(areas.empty() ? Settings().FrmLeft : ClockFaceHomeLeft(areas.front()), Settings().FrmTop);
+    PlaceFace({ window_->Left(), window_->Top() });
     window_->Show();
     pacing_ = std::make_unique<TshowClock>(platform_, *window_, Settings(), format_, PacingPause());
     // The next ten minutes' pieces of the face are drawn right after the first tick.
@@ -129,6 +189,7 @@ void Tfrm_clock::FormShow()
 
 void Tfrm_clock::Timer1Timer()
 {
+    FollowFaceSize();
     TaskTrigger(Settings(), platform_);
     HourlyRefresh(ToLocal(platform_.Now()));
 }

@@ -5,6 +5,7 @@
 // orderly way; main() only picks the platform.
 #pragma once
 
+#include "app/ClockFacePlacement.h"
 #include "app/ToolWindows.h"
 #include "app/clock_thd.h"
 #include "config/KeyStore.h"
@@ -60,12 +61,21 @@ public:
     // The text for the face's tooltip, when it opens; empty when there is none.
     std::string TooltipText() const { return services_.TooltipText ? services_.TooltipText() : std::string(); }
 
+    // Keeps the whole face inside a work area: moves the window from `wanted` (its top-left)
+    // as little as needed for the face's visible part (not its transparent strip) to fit.
+    void PlaceFace(FacePlace wanted);
+
     ILayeredWindow& Window() { return *window_; }
     IContextMenu& PopupMenu1() { return *menu_; }
 
 private:
     void BuildMenu();
     void HourlyRefresh(const LocalDateTime& now);
+    // The visible part's size for the current settings: the widest time of day the format
+    // shows (two-digit hours, either half of the day).
+    std::pair<int, int> VisibleFaceSize() const;
+    // A new Font or FontSize: the face may have grown past a work area's edge.
+    void FollowFaceSize();
 
     IPlatform& platform_;
     KeyStore& store_;
@@ -77,6 +87,8 @@ private:
     TimerId timer1_ = 0;
     TimerId blinkTimer_ = 0;
     int blinkSteps_ = 0;
+    // What the face was last placed for (Font, FontSize), so that a change is seen.
+    std::pair<std::string, int> placedFor_;
     // The hour (as days * 24 + hour) whose minute 3 has already refreshed; -1 for none.
     long long refreshedHour_ = -1;
     Tfrm_content* content_ = nullptr;

@@ -15,9 +15,11 @@ namespace hx {
 
 namespace {
 
-    ClockFaceInput FaceInputAt(const TsettingsRec& settings, const LongTimeFormat& format, SystemTimePoint when)
+    ClockFaceInput FaceInputAt(
+        const TsettingsRec& settings, const LongTimeFormat& format, SystemTimePoint when, int scale)
     {
         ClockFaceInput input;
+        input.scale = std::max(1, scale);
         input.text = FormatLongTime(format, ToLocal(when));
         input.font = settings.Font;
         input.fontSize = settings.FontSize;
@@ -49,6 +51,7 @@ PieceFrame ToPieceFrame(const ClockFaceArrangement& arrangement)
 {
     PieceFrame pieces;
     pieces.width = arrangement.width, pieces.height = arrangement.height;
+    pieces.scale = arrangement.scale;
     pieces.startColor = arrangement.startColor, pieces.endColor = arrangement.endColor;
     pieces.placements = arrangement.placements.data();
     pieces.count = arrangement.placements.size();
@@ -72,7 +75,8 @@ bool DrawClockPieces(ILayeredWindow& window, const ClockFaceInput& input, ClockF
 void DrawClock(IPlatform& platform, ILayeredWindow& window, const TsettingsRec& settings, const LongTimeFormat& format,
     ClockFaceRenderer& renderer, const PixelBox& unpushed)
 {
-    const ClockFaceInput input = FaceInputAt(settings, format, platform.Now());
+    // Drawn at the window's scale: on HiDPI the face is as sharp as the screen.
+    const ClockFaceInput input = FaceInputAt(settings, format, platform.Now(), window.ScaleFactor());
     // A window that keeps the face's pieces itself is told where they go, not sent pixels.
     if (DrawClockPieces(window, input, renderer))
         return;
@@ -87,15 +91,17 @@ void DrawClock(IPlatform& platform, ILayeredWindow& window, const TsettingsRec& 
         changed.width = std::max(0, x1 - changed.x);
         changed.height = std::max(0, y1 - changed.y);
     }
-    window.Push({ frame.pixels, frame.width, frame.height, frame.stride, 1, kFaceWindowAlpha }, std::span(&changed, 1));
+    window.Push({ frame.pixels, frame.width, frame.height, frame.stride, input.scale, kFaceWindowAlpha },
+        std::span(&changed, 1));
 }
 
 void DrawClock(IPlatform& platform, ILayeredWindow& window, const TsettingsRec& settings, const LongTimeFormat& format)
 {
     // Shared by whoever calls this, so its frames may go to more than one window: no hint.
     static ClockFaceRenderer renderer;
-    const ClockFaceFrame frame = renderer.Render(FaceInputAt(settings, format, platform.Now()));
-    window.Push({ frame.pixels, frame.width, frame.height, frame.stride, 1, kFaceWindowAlpha });
+    const ClockFaceInput input = FaceInputAt(settings, format, platform.Now(), window.ScaleFactor());
+    const ClockFaceFrame frame = renderer.Render(input);
+    window.Push({ frame.pixels, frame.width, frame.height, frame.stride, input.scale, kFaceWindowAlpha });
 }
 
 // The state the thread and the posted hand-overs share. A hand-over may run on the UI thread
@@ -197,18 +203,23 @@ void TshowClock::Body()
     s->running = false;
 }
 
+void TshowClock::DrawNow()
+{
+    if (!window_.IsShowing())
+        return;
+    const uint64_t missesBefore = renderer_.CacheStats().misses;
+    DrawClock(platform_, window_, settings_, format_, renderer_, warmChanged_);
+    warmChanged_ = {};
+    MaybeWarm(missesBefore);
+}
+
 // On the UI thread. The window may have been hidden during the pause: then no tick runs.
 void TshowClock::Tick(uint64_t ticket)
 {
     const bool showing = window_.IsShowing();
-    if (showing) {
-        const uint64_t missesBefore = renderer_.CacheStats().misses;
-        // A frame of pieces makes the window take the next pushed frame whole, so the warm-up's
-        // boxes are spent either way.
-        DrawClock(platform_, window_, settings_, format_, renderer_, warmChanged_);
-        warmChanged_ = {};
-        MaybeWarm(missesBefore);
-    }
+    // A frame of pieces makes the window take the next pushed frame whole, so the warm-up's
+    // boxes are spent either way.
+    DrawNow();
     {
         std::lock_guard lock(shared_->mutex);
         shared_->showing = showing;
@@ -232,7 +243,7 @@ void TshowClock::MaybeWarm(uint64_t missesBefore)
     if (warmAhead_.count() <= 0 || warming_ || renderer_.CacheStats().misses == missesBefore)
         return;
     const SystemTimePoint now = platform_.Now();
-    std::pair<std::string, int> config { settings_.Font, settings_.FontSize };
+    WarmConfig config { settings_.Font, settings_.FontSize, window_.ScaleFactor() };
     if (config == warmFor_ && now + warmAhead_ / 2 < warmEnd_)
         return;
     warmFor_ = std::move(config);
@@ -249,11 +260,11 @@ void TshowClock::WarmChunk()
 {
     const auto start = std::chrono::steady_clock::now();
     const auto until = start + kWarmChunk;
-    // A change of font or size meanwhile: the next tick's misses start a new round.
-    if (std::pair<std::string, int>(settings_.Font, settings_.FontSize) != warmFor_)
+    // A change of font, size or scale meanwhile: the next tick's misses start a new round.
+    if (WarmConfig { settings_.Font, settings_.FontSize, window_.ScaleFactor() } != warmFor_)
         warmNext_ = warmEnd_;
     while (warmNext_ < warmEnd_ && std::chrono::steady_clock::now() < until) {
-        const ClockFaceInput input = FaceInputAt(settings_, format_, warmNext_);
+        const ClockFaceInput input = FaceInputAt(settings_, format_, warmNext_, std::get<2>(warmFor_));
         // Placing the pieces draws the missing ones into the cache without touching the kept
         // frame; a window that keeps pieces takes them now. Otherwise the frame is drawn.
         if (renderer_.Arrange(input, warmArrangement_, false)) {

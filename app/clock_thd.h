@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 namespace hx {
@@ -72,6 +73,9 @@ public:
     void Stop();
     // False once the thread has left its loop (window hidden, loop ended or stopped).
     bool Running() const;
+    // On the UI thread: draws the face now, outside the pacing (the window's scale changed, so
+    // the shown face no longer fits its pixels). Nothing when the window is not showing.
+    void DrawNow();
 
 private:
     struct Shared;
@@ -88,10 +92,11 @@ private:
     std::optional<std::chrono::milliseconds> pause_;
     ClockFaceRenderer renderer_;
     // Warm-up state, UI thread only: the seconds [warmNext_, warmEnd_) are still to be drawn,
-    // for the configuration warmFor_ (font and size).
+    // for the configuration warmFor_ (font, size and scale).
     std::chrono::seconds warmAhead_ { 0 };
     SystemTimePoint warmNext_ {}, warmEnd_ {};
-    std::pair<std::string, int> warmFor_;
+    using WarmConfig = std::tuple<std::string, int, int>; // Font, FontSize, scale
+    WarmConfig warmFor_;
     bool warming_ = false;
     PixelBox warmChanged_; // what the warm-up's renders changed in the kept frame since the last push
     ClockFaceArrangement warmArrangement_;

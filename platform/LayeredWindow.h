@@ -128,6 +128,7 @@ public:
     virtual void SetCapture(bool on) = 0;
     virtual bool HasCapture() const = 0;
     // A tooltip for `area` (logical): shown while the pointer rests there; empty text hides it.
+    // With OnTooltipQuery set, the text is asked for when the tip is about to open instead.
     virtual void SetTooltip(const std::u16string& text, const LogicalRect& area) = 0;
     // Text input through the input method: on while an editor has focus. The candidate window
     // follows the IME cursor (logical, the caret's rectangle).
@@ -169,6 +170,10 @@ public:
     std::function<void()> OnFocusIn;
     std::function<void()> OnFocusOut;
     std::function<void(int scale)> OnScaleChanged;
+    // A tooltip is about to open with the pointer resting at logical (x, y) inside the area
+    // given to SetTooltip: returns the text to show then (empty: no tip). Lets an owner build
+    // a costly text only when somebody looks at it.
+    std::function<std::u16string(double x, double y)> OnTooltipQuery;
     // The window manager gave the window another logical size (a drag started by BeginResize):
     // the owner pushes a frame of that size. The window keeps showing the last frame until then.
     std::function<void(int width, int height)> OnResize;

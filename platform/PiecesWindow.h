@@ -26,9 +26,11 @@ struct PiecePlacement {
 
 // A frame described by its pieces: transparent, then every placement, under a horizontal
 // gradient from startColor at x = 0 to endColor at x = width (0xAARRGGBB, repeating).
-// `changed` is where it may differ from the previous pieces frame. Scale 1 only.
+// `changed` is where it may differ from the previous pieces frame. Sizes, places and pieces are
+// in device pixels: `scale` device pixels make one logical pixel, as in LayerFrame.
 struct PieceFrame {
     int width = 0, height = 0;
+    int scale = 1;
     uint32_t startColor = 0, endColor = 0;
     const PiecePlacement* placements = nullptr;
     size_t count = 0;

@@ -14,11 +14,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace hx {
 
 struct WorkArea {
     int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const WorkArea&) const = default;
 };
 
 using TimerId = uint64_t;
@@ -50,6 +52,12 @@ public:
     std::function<void()> OnSessionEnd;
 
     virtual WorkArea GetWorkArea() = 0;
+    // Every monitor's work area (screen pixels), the primary monitor's first. A backend that
+    // knows one monitor only gives GetWorkArea's.
+    virtual std::vector<WorkArea> GetWorkAreas() { return { GetWorkArea() }; }
+    // On the UI thread after a monitor came or went or a work area changed (a panel moved, a
+    // resolution changed); bursts of such news arrive as one call.
+    std::function<void()> OnWorkAreasChanged;
     // A clock window never takes focus and may offer the pieces path (Pieces()); a tool window
     // takes key focus when shown or clicked. Both are borderless, keep-above, off the taskbar.
     virtual std::unique_ptr<ILayeredWindow> CreateLayeredWindow(const std::string& title, WindowKind kind) = 0;

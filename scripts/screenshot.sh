@@ -4,6 +4,10 @@
 #
 #   scripts/screenshot.sh [BUILD_DIR] [OUT.png]    defaults: build, docs/images/horalux.png
 # (the program and the test probe must be built: cmake --build build --target horalux hx_e2e_probe)
+# Environment: GDK_SCALE passes through to the program (HiDPI look); HX_SCREENSHOT_SCREEN
+# (1280x800) the screen size; HX_SCREENSHOT_CROP (560x300+720+0) the part kept, "none" for the
+# whole screen; HX_SCREENSHOT_ACTION menu (default), tooltip (the pointer rests on the digits)
+# or none; HX_SCREENSHOT_SETTINGS a settings file to start with.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -26,7 +30,10 @@ trap cleanup EXIT
 
 # Xvfb picks a free display itself and writes its number to fd 3.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+screen=${HX_SCREENSHOT_SCREEN:-1280x800}
+crop=${HX_SCREENSHOT_CROP:-560x300+720+0}
+action=${HX_SCREENSHOT_ACTION:-menu}
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
@@ -40,6 +47,10 @@ pids+=($!)
 sleep 0.3
 
 mkdir -p "$work/config" "$work/runtime"
+if [ -n "${HX_SCREENSHOT_SETTINGS:-}" ]; then
+  mkdir -p "$work/config/Brightfen/Horalux"
+  cp "$HX_SCREENSHOT_SETTINGS" "$work/config/Brightfen/Horalux/settings.conf"
+fi
 chmod 700 "$work/runtime"
 env HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime" \
   HORALUX_LOG="$work/horalux.log" HORALUX_NTP_SERVER=127.0.0.1:9 HORALUX_WEATHER_URL=http://127.0.0.1:9 \
@@ -54,10 +65,18 @@ done
 [ -n "$win" ] || { cat "$work/program.out" >&2; echo "screenshot: the clock did not appear" >&2; exit 1; }
 sleep 1.5 # a full second's face
 eval "$(xdotool getwindowgeometry --shell "$win")"
-# Right-click on a digit stroke (the face lets clicks through elsewhere).
+# Right-click (or rest) on a digit stroke (the face lets the mouse through elsewhere).
 read -r sx sy < <("$probe" spot "$(printf '0x%x' "$win")" solid)
-xdotool mousemove $((X + sx)) $((Y + sy)) click 3
-sleep 0.8
+case $action in
+  menu) xdotool mousemove $((X + sx)) $((Y + sy)) click 3; sleep 0.8 ;;
+  tooltip) xdotool mousemove $((X + sx - 2)) $((Y + sy)); sleep 0.2; xdotool mousemove $((X + sx)) $((Y + sy)); sleep 1.5 ;;
+  *) ;;
+esac
 mkdir -p "$(dirname "$out")"
-import -display "$DISPLAY" -window root -crop 560x300+720+0 +repage "$out"
-echo "screenshot: $out"
+if [ "$crop" = none ]; then
+  import -display "$DISPLAY" -window root "$out"
+else
+  import -display "$DISPLAY" -window root -crop "$crop" +repage "$out"
+fi
+echo "screenshot: $out (window at $X,$Y ${WIDTH}x$HEIGHT)"
+cp "$work/horalux.log" "${out%.png}.log" 2>/dev/null || true

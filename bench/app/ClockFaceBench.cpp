@@ -6,6 +6,8 @@
 //   cold: it starts empty, so the first sight of every piece is paid for in the run.
 // BM_RenderConsecutiveSeconds times the renderer alone, warm, one second after the other (the
 // running clock's tick), and reports how much of the frame its changed box covers.
+// `scale` 2 is a HiDPI window (GDK_SCALE=2): the face in four times the device pixels; the
+// figures at scale 1 are the ones the clock is held to, scale 2 is reported beside them.
 #include "app/ClockFaceStyle.h"
 #include "app/clock_thd.h"
 #include "platform/headless/StubLayeredWindow.h"
@@ -45,8 +47,10 @@ namespace {
     public:
         std::vector<uint8_t> pixels;
         int width = 0, height = 0, stride = 0;
-        int Width() const override { return width; }
-        int Height() const override { return height; }
+        int scale = 1;
+        int Width() const override { return width / scale; }
+        int Height() const override { return height / scale; }
+        int ScaleFactor() const override { return scale; }
         void Push(const LayerFrame& f, std::span<const PixelBox>) override
         {
             pixels.assign(f.pixels, f.pixels + static_cast<size_t>(f.stride) * f.height);
@@ -57,12 +61,12 @@ namespace {
     // The plain rendering with the same time text and the same push.
     void DrawClockPlain(IPlatform& platform, ILayeredWindow& window, const TsettingsRec& s, const LongTimeFormat& f)
     {
-        SurfacePtr face = RenderClockFaceNaive(
-            { FormatLongTime(f, ToLocal(platform.Now())), s.Font, s.FontSize, s.StartColor, s.EndColor });
+        SurfacePtr face = RenderClockFaceNaive({ FormatLongTime(f, ToLocal(platform.Now())), s.Font, s.FontSize,
+            s.StartColor, s.EndColor, window.ScaleFactor() });
         cairo_surface_flush(face.get());
         window.Push({ cairo_image_surface_get_data(face.get()), cairo_image_surface_get_width(face.get()),
-            cairo_image_surface_get_height(face.get()), cairo_image_surface_get_stride(face.get()), 1,
-            kFaceWindowAlpha });
+            cairo_image_surface_get_height(face.get()), cairo_image_surface_get_stride(face.get()),
+            window.ScaleFactor(), kFaceWindowAlpha });
     }
 
     int MaxDifference(const BenchWindow& a, const BenchWindow& b)
@@ -88,6 +92,7 @@ namespace {
         const bool warm = state.range(1) != 0;
         BenchPlatform platform;
         BenchWindow cached, plain;
+        cached.scale = plain.scale = static_cast<int>(state.range(2));
         TsettingsRec settings;
         settings.Font = "宋体";
         settings.FontSize = static_cast<int>(state.range(0));
@@ -133,11 +138,13 @@ namespace {
             state.SkipWithError(("DrawClock costs " + std::to_string(ratio) + " of the plain rendering").c_str());
     }
     BENCHMARK(BM_DrawClockVsPlain)
-        ->ArgNames({ "size", "warm" })
-        ->Args({ 60, 1 })
-        ->Args({ 90, 1 })
-        ->Args({ 60, 0 })
-        ->Args({ 90, 0 })
+        ->ArgNames({ "size", "warm", "scale" })
+        ->Args({ 60, 1, 1 })
+        ->Args({ 90, 1, 1 })
+        ->Args({ 60, 0, 1 })
+        ->Args({ 90, 0, 1 })
+        ->Args({ 60, 1, 2 })
+        ->Args({ 90, 1, 2 })
         ->Iterations(kCycle)
         ->Unit(benchmark::kMillisecond);
 
@@ -147,7 +154,7 @@ namespace {
         const SystemTimePoint start = FromLocal({ 2024, 3, 1, 9, 55, 0, 0, 5 });
         auto input = [&](int i) {
             return ClockFaceInput { FormatLongTime(format, ToLocal(start + std::chrono::seconds(i % kCycle))), "宋体",
-                static_cast<int>(state.range(0)), 0xFFFF8000, 0xFF0080FF };
+                static_cast<int>(state.range(0)), 0xFFFF8000, 0xFF0080FF, static_cast<int>(state.range(1)) };
         };
         ClockFaceRenderer renderer;
         for (int i = 0; i < kCycle; ++i)
@@ -165,7 +172,13 @@ namespace {
         }
         state.counters["box_share"] = covered / ticks;
     }
-    BENCHMARK(BM_RenderConsecutiveSeconds)->ArgName("size")->Arg(60)->Arg(90)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_RenderConsecutiveSeconds)
+        ->ArgNames({ "size", "scale" })
+        ->Args({ 60, 1 })
+        ->Args({ 90, 1 })
+        ->Args({ 60, 2 })
+        ->Args({ 90, 2 })
+        ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace hx

@@ -1,6 +1,8 @@
 // The clock window's push on a real X window (a private Xvfb unless DISPLAY is set): the faces
 // of consecutive seconds, each pushed whole or with the renderer's changed box. CPU time is
-// this process's (the X server's share is not in it), per push.
+// this process's (the X server's share is not in it), per push. The push runs at the window's
+// scale (run it under GDK_SCALE=2 for a HiDPI desktop; the `scale` counter says which); the
+// pixel work alone is measured at scales 1 and 2.
 #include "app/ClockFaceRenderer.h"
 #include "app/ClockFaceStyle.h"
 #include "platform/gtk/AlphaShape.h"
@@ -9,6 +11,7 @@
 #include "platform/gtk/GtkPlatform.h"
 #include "tests/support/PrivateXvfb.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -58,23 +61,25 @@ namespace {
     };
 
     // A minute of the running clock's faces, as the renderer gives them one after the other.
-    const std::vector<Face>& Faces()
+    const std::vector<Face>& Faces(int scale)
     {
-        static const std::vector<Face> faces = [] {
-            std::vector<Face> out;
+        static std::vector<Face> byScale[3];
+        std::vector<Face>& faces = byScale[std::clamp(scale, 1, 2)];
+        if (faces.empty()) {
+            std::vector<Face>& out = faces;
             ClockFaceRenderer renderer;
             for (int pass = 0; pass < 2; ++pass) // the second pass is the warm one that is kept
                 for (int s = 0; s < 60; ++s) {
                     char text[16];
                     std::snprintf(text, sizeof text, "10:23:%02d", s);
-                    const ClockFaceFrame f = renderer.Render({ text, "宋体", 60, 0xFFFF8000, 0xFF0080FF });
+                    const ClockFaceFrame f
+                        = renderer.Render({ text, "宋体", 60, 0xFFFF8000, 0xFF0080FF, std::clamp(scale, 1, 2) });
                     if (pass == 1)
                         out.push_back(
                             { std::vector<uint8_t>(f.pixels, f.pixels + static_cast<size_t>(f.stride) * f.height),
                                 f.width, f.height, f.stride, f.changed });
                 }
-            return out;
-        }();
+        }
         return faces;
     }
 
@@ -85,10 +90,11 @@ namespace {
             return;
         }
         const bool hinted = state.range(0) != 0;
-        const std::vector<Face>& faces = Faces();
         GtkLayeredWindow window("Horalux", WindowKind::Clock, nullptr);
+        const int scale = window.ScaleFactor();
+        const std::vector<Face>& faces = Faces(scale);
         window.SetPosition(100, 100);
-        window.Push({ faces.back().pixels.data(), faces.back().width, faces.back().height, faces.back().stride, 1,
+        window.Push({ faces.back().pixels.data(), faces.back().width, faces.back().height, faces.back().stride, scale,
             kFaceWindowAlpha });
         window.Show();
         Pump(300ms);
@@ -97,7 +103,7 @@ namespace {
         for (auto _ : state) {
             const Face& f = faces[i % faces.size()];
             // Each face's box is against the face before it, the last one's included.
-            window.Push({ f.pixels.data(), f.width, f.height, f.stride, 1, kFaceWindowAlpha },
+            window.Push({ f.pixels.data(), f.width, f.height, f.stride, scale, kFaceWindowAlpha },
                 hinted ? std::span(&f.changed, 1) : std::span<const PixelBox>());
             boxShare += double(f.changed.width) * f.changed.height / (double(f.width) * f.height);
             if (++i % 100 == 0) {
@@ -107,6 +113,7 @@ namespace {
             }
         }
         state.counters["box_share"] = boxShare / double(i);
+        state.counters["scale"] = scale;
     }
     BENCHMARK(BM_PushConsecutiveSeconds)->ArgName("hint")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -115,7 +122,7 @@ namespace {
     void BM_ScaleAndShapeConsecutiveSeconds(benchmark::State& state)
     {
         const bool hinted = state.range(0) != 0;
-        const std::vector<Face>& faces = Faces();
+        const std::vector<Face>& faces = Faces(static_cast<int>(state.range(1)));
         const Face& last = faces.back();
         std::vector<uint8_t> kept(last.pixels.size());
         ScaleByConstantAlpha(
@@ -139,7 +146,13 @@ namespace {
         }
         cairo_region_destroy(shape);
     }
-    BENCHMARK(BM_ScaleAndShapeConsecutiveSeconds)->ArgName("hint")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+    BENCHMARK(BM_ScaleAndShapeConsecutiveSeconds)
+        ->ArgNames({ "hint", "scale" })
+        ->Args({ 0, 1 })
+        ->Args({ 1, 1 })
+        ->Args({ 0, 2 })
+        ->Args({ 1, 2 })
+        ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace hx

@@ -539,12 +539,15 @@ bool GtkLayeredWindow::KeepPieces(const PieceFrame& frame)
 
 bool GtkLayeredWindow::ShowPieces(const PieceFrame& frame, uint8_t constantAlpha)
 {
-    if (piecesRefused_ || !frame_ || !mapped_ || frameScale_ != 1 || frame.width != width_ || frame.height != height_
-        || frame.width <= 0 || frame.height <= 0 || (frame.count > 0 && !frame.placements))
+    // Pieces are in device pixels: they go on the X window 1:1 only when the frame's scale is
+    // the window's, as the last pushed frame's was.
+    if (piecesRefused_ || !frame_ || !mapped_ || frame.scale != frameScale_ || frame.width != width_
+        || frame.height != height_ || frame.width <= 0 || frame.height <= 0 || (frame.count > 0 && !frame.placements))
         return false;
     GdkWindow* gdkWindow = gtk_widget_get_window(window_);
-    if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow) || gdk_window_get_scale_factor(gdkWindow) != 1
-        || gdk_window_get_width(gdkWindow) != width_ || gdk_window_get_height(gdkWindow) != height_)
+    const int scale = gdkWindow ? gdk_window_get_scale_factor(gdkWindow) : 0;
+    if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow) || scale != frameScale_
+        || gdk_window_get_width(gdkWindow) * scale != width_ || gdk_window_get_height(gdkWindow) * scale != height_)
         return false;
     if (!EnsurePieces())
         return false;
@@ -565,6 +568,10 @@ bool GtkLayeredWindow::ShowPieces(const PieceFrame& frame, uint8_t constantAlpha
     if (!pieces_->Compose(frame, box, constantAlpha, whole ? nullptr : &lastPieces_, pieceRuns_, pieceCuts_)) {
         piecesShown_ = false;
         return false;
+    }
+    if (!piecesShown_ && !piecesLogged_) {
+        piecesLogged_ = true;
+        Log("window: frames composed on the X server from kept pieces (scale " + std::to_string(frameScale_) + ")");
     }
     piecesShown_ = true;
     piecesAlpha_ = constantAlpha;
@@ -661,8 +668,11 @@ void GtkLayeredWindow::SetTooltip(const std::u16string& text, const LogicalRect&
         return;
     tooltip_ = std::move(utf8);
     tooltipArea_ = area;
-    gtk_widget_set_has_tooltip(window_, !tooltip_.empty());
-    if (!tooltip_.empty())
+    tipAsked_ = false;
+    // With a query the text comes when the tip opens; the area alone turns it on.
+    const bool on = !tooltip_.empty() || (OnTooltipQuery && area.width > 0 && area.height > 0);
+    gtk_widget_set_has_tooltip(window_, on);
+    if (on)
         gtk_widget_trigger_tooltip_query(window_);
 }
 
@@ -867,6 +877,8 @@ gboolean GtkLayeredWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data)
         cairo_surface_t* server
             = cairo_xlib_surface_create(GDK_WINDOW_XDISPLAY(gdkWindow), self->pieces_->FramePixmap(),
                 gdk_x11_visual_get_xvisual(gdk_window_get_visual(gdkWindow)), self->width_, self->height_);
+        // The server's frame is in device pixels, like the window.
+        cairo_surface_set_device_scale(server, self->frameScale_, self->frameScale_);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         cairo_set_source_surface(cr, server, 0, 0);
         cairo_paint_with_alpha(cr, self->piecesAlpha_ / 255.0);
@@ -978,6 +990,8 @@ gboolean GtkLayeredWindow::OnCrossing(GtkWidget*, GdkEventCrossing* event, gpoin
     // Crossings into and out of GTK's own child windows are no news for the owner.
     if (event->detail == GDK_NOTIFY_INFERIOR)
         return FALSE;
+    // A new hover asks for the tooltip's text afresh.
+    self->tipAsked_ = false;
     if (event->type == GDK_ENTER_NOTIFY)
         Fire(self->OnMouseEnter, self->alive_);
     else
@@ -1072,12 +1086,29 @@ gboolean GtkLayeredWindow::OnQueryTooltip(
     GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip, gpointer data)
 {
     auto* self = static_cast<GtkLayeredWindow*>(data);
-    const LogicalRect& a = self->tooltipArea_;
-    if (self->tooltip_.empty())
+    const LogicalRect a = self->tooltipArea_;
+    if (self->tooltip_.empty() && !self->OnTooltipQuery)
         return FALSE;
     if (!keyboard && (x < a.x || y < a.y || x >= a.x + a.width || y >= a.y + a.height))
         return FALSE;
-    gtk_tooltip_set_text(tooltip, self->tooltip_.c_str());
+    const std::string* text = &self->tooltip_;
+    if (self->OnTooltipQuery) {
+        // GTK asks again on every move while the tip is up: the owner's text is built once a
+        // hover (the pointer entering the face), not once a move.
+        if (!self->tipAsked_) {
+            auto alive = self->alive_;
+            auto query = self->OnTooltipQuery;
+            std::string asked = Utf8(query(x, y));
+            if (!*alive)
+                return FALSE;
+            self->askedTip_ = std::move(asked);
+            self->tipAsked_ = true;
+        }
+        text = &self->askedTip_;
+    }
+    if (text->empty())
+        return FALSE;
+    gtk_tooltip_set_text(tooltip, text->c_str());
     // GTK hides the tip once the pointer leaves the area, and asks again.
     GdkRectangle area { static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
         static_cast<int>(std::ceil(a.width)), static_cast<int>(std::ceil(a.height)) };

@@ -136,6 +136,7 @@ private:
     unsigned long piecesWindow_ = 0; // the X window pieces_ was made for
     bool piecesRefused_ = false; // this window's visual or server cannot
     bool piecesShown_ = false;
+    bool piecesLogged_ = false; // the first pieces frame is logged once
     uint8_t piecesAlpha_ = 0;
     std::vector<cairo_rectangle_int_t> pieceRuns_, pieceCuts_;
     // The last pieces frame (its pieces' pixels are on the server), for a whole shape later.
@@ -156,6 +157,8 @@ private:
     MouseCursor cursor_ = MouseCursor::Default;
     std::string tooltip_;
     LogicalRect tooltipArea_;
+    std::string askedTip_; // OnTooltipQuery's text for the hover now
+    bool tipAsked_ = false;
     GMainLoop* modalLoop_ = nullptr;
     static inline std::vector<GtkLayeredWindow*> modalWindows_; // UI thread only
 };

@@ -7,6 +7,7 @@
 #include "platform/gtk/GtkPostQueue.h"
 #include "platform/gtk/GtkServices.h"
 #include "platform/gtk/GtkTimerSource.h"
+#include "platform/gtk/GtkWorkAreas.h"
 
 #include <atomic>
 #include <clocale>
@@ -127,6 +128,10 @@ namespace {
         {
             for (int sig : { SIGTERM, SIGINT, SIGHUP })
                 signalSources_.push_back(g_unix_signal_add(sig, OnSignal, this));
+            workAreas_ = std::make_unique<GtkWorkAreas>([this] {
+                if (auto handler = OnWorkAreasChanged)
+                    handler();
+            });
         }
 
         ~GtkPlatform() override
@@ -137,6 +142,7 @@ namespace {
                 state_->destroyed = true;
             }
             state_->changed.notify_all();
+            workAreas_.reset();
             for (guint id : signalSources_)
                 g_source_remove(id);
             for (auto& [id, source] : timers_)
@@ -233,6 +239,14 @@ namespace {
             return { r.x, r.y, r.width, r.height };
         }
 
+        std::vector<WorkArea> GetWorkAreas() override
+        {
+            std::vector<WorkArea> areas = GtkWorkAreas::List();
+            if (areas.empty())
+                areas.push_back(GetWorkArea());
+            return areas;
+        }
+
         std::unique_ptr<ILayeredWindow> CreateLayeredWindow(const std::string& title, WindowKind kind) override
         {
             // A tool window asked to close hides; the clock's close is the program's end.
@@ -310,6 +324,7 @@ namespace {
         TimerId nextTimer_ = 1;
         std::unique_ptr<IPower> power_;
         std::unique_ptr<ISystemClock> clock_;
+        std::unique_ptr<GtkWorkAreas> workAreas_;
     };
 
 } // namespace

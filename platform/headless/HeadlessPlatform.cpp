@@ -80,7 +80,24 @@ bool HeadlessWindow::HitTest(double x, double y) const
 void HeadlessWindow::SetTooltip(const std::u16string& text, const LogicalRect& area)
 {
     tooltip_ = text;
-    tooltipArea_ = text.empty() ? LogicalRect {} : area;
+    tooltipArea_ = text.empty() && !OnTooltipQuery ? LogicalRect {} : area;
+}
+
+std::u16string HeadlessWindow::HoverForTooltip(double x, double y)
+{
+    const LogicalRect& a = tooltipArea_;
+    if (!showing_ || !HitTest(x, y) || x < a.x || y < a.y || x >= a.x + a.width || y >= a.y + a.height)
+        return {};
+    std::u16string text = tooltip_;
+    if (OnTooltipQuery) {
+        auto query = OnTooltipQuery;
+        text = query(x, y);
+    }
+    if (!text.empty()) {
+        ++tooltipsShown_;
+        shownTooltip_ = text;
+    }
+    return text;
 }
 
 void HeadlessWindow::RunModal()
@@ -342,6 +359,18 @@ SystemTimePoint HeadlessPlatform::Now()
 {
     std::lock_guard lock(mutex_);
     return now_;
+}
+
+void HeadlessPlatform::SetWorkAreas(std::vector<WorkArea> areas)
+{
+    if (!areas.empty())
+        workAreas_ = std::move(areas);
+}
+
+void HeadlessPlatform::InjectWorkAreasChanged()
+{
+    if (auto handler = OnWorkAreasChanged)
+        handler();
 }
 
 void HeadlessPlatform::SetNow(SystemTimePoint t)

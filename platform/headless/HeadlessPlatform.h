@@ -75,6 +75,12 @@ public:
     MouseCursor Cursor() const { return cursor_; }
     const std::u16string& TooltipText() const { return tooltip_; }
     const LogicalRect& TooltipArea() const { return tooltipArea_; }
+    // The pointer rests at logical (x, y): the tip that would open there (asked of
+    // OnTooltipQuery when set), or empty where none opens (off the area, on a pixel the mouse
+    // passes through, a hidden window). Shown tips are counted and the last one kept.
+    std::u16string HoverForTooltip(double x, double y);
+    int TooltipsShown() const { return tooltipsShown_; }
+    const std::u16string& ShownTooltip() const { return shownTooltip_; }
     bool TextInput() const { return textInput_; }
     const LogicalRect& ImeCursor() const { return imeCursor_; }
     int ModalRuns() const { return modalRuns_; }
@@ -130,6 +136,8 @@ private:
     bool captured_ = false;
     std::u16string tooltip_;
     LogicalRect tooltipArea_;
+    std::u16string shownTooltip_;
+    int tooltipsShown_ = 0;
     bool textInput_ = true;
     LogicalRect imeCursor_;
     bool modal_ = false;
@@ -203,7 +211,8 @@ public:
     // does not move by itself: tests move it with Advance.
     void Run() override;
     void Quit() override;
-    WorkArea GetWorkArea() override { return workArea_; }
+    WorkArea GetWorkArea() override { return workAreas_.front(); }
+    std::vector<WorkArea> GetWorkAreas() override { return workAreas_; }
     std::unique_ptr<ILayeredWindow> CreateLayeredWindow(const std::string& title, WindowKind kind) override;
     std::unique_ptr<IContextMenu> CreateContextMenu() override;
     void OpenUrl(const std::string& url) override;
@@ -226,7 +235,11 @@ public:
     // How many repeating timers are running now.
     int TimerCount() const;
 
-    void SetWorkArea(WorkArea area) { workArea_ = area; }
+    void SetWorkArea(WorkArea area) { workAreas_ = { area }; }
+    // Every monitor's work area, the primary's first (at least one). Tells nobody: a change
+    // while running also needs InjectWorkAreasChanged, as on the desktop.
+    void SetWorkAreas(std::vector<WorkArea> areas);
+    void InjectWorkAreasChanged();
     void SetTimeFormat(LongTimeFormat f) { timeFormat_ = std::move(f); }
     void SetConfigDir(std::string dir) { configDir_ = std::move(dir); }
     std::vector<std::string> OpenedUrls() const { return urls_; }
@@ -253,7 +266,7 @@ private:
     SystemTimePoint now_;
     std::map<TimerId, Timer> timers_;
     TimerId nextTimer_ = 1;
-    WorkArea workArea_ { 0, 0, 1280, 770 };
+    std::vector<WorkArea> workAreas_ { { 0, 0, 1280, 770 } };
     LongTimeFormat timeFormat_;
     std::string configDir_;
     std::vector<std::string> urls_;

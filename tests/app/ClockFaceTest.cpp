@@ -23,6 +23,12 @@ namespace {
         return { std::move(text), std::move(font), size, start, end };
     }
 
+    ClockFaceInput Scaled(ClockFaceInput input, int scale)
+    {
+        input.scale = scale;
+        return input;
+    }
+
     // Renders through a renderer and keeps a copy, since the renderer reuses its frame.
     SurfacePtr Render(ClockFaceRenderer& renderer, const ClockFaceInput& input)
     {
@@ -55,6 +61,13 @@ namespace {
         return -1;
     }
 
+    uint32_t Word(cairo_surface_t* s, int x, int y)
+    {
+        uint32_t v;
+        __builtin_memcpy(&v, cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + 4 * x, 4);
+        return v;
+    }
+
     template <typename Pred> bool AnyPixel(cairo_surface_t* s, int x0, int x1, Pred pred)
     {
         for (int y = 0; y < Height(s); ++y)
@@ -76,6 +89,70 @@ namespace {
             EXPECT_GT(ink, Width(face.get()) * 6 / 10);
             EXPECT_LT(ink, Width(face.get()) * 85 / 100);
             EXPECT_FALSE(AnyPixel(face.get(), ink + 1, Width(face.get()), [](Px p) { return p.a > 0; }));
+        }
+    }
+
+    // Under a scale of 2 the face is drawn at twice its size in device pixels, not a 1x face
+    // blown up: the frame is twice the logical size, and its glyphs are those of a face of
+    // twice the FontSize (the same fill where that face is solid, the same clear background
+    // where it has nothing near), with edges that fall between the 2x2 blocks of an upscale.
+    TEST(ClockFace, ScaleTwoDrawsTheFaceAtTwiceItsSizeInDevicePixels)
+    {
+        for (const char* text : { "10:23:45", "下午 9:08:17" }) {
+            SCOPED_TRACE(text);
+            const ClockFaceInput logical = Face(text, 60, kRed, kBlue);
+            ClockFaceRenderer renderer;
+            SurfacePtr sharp = Render(renderer, Scaled(logical, 2));
+            SurfacePtr big = Render(Face(text, 120, kRed, kBlue));
+            const int w = Width(sharp.get()), h = Height(sharp.get());
+            ASSERT_EQ(w, 2 * ClockFaceWidth(logical));
+            ASSERT_EQ(h, 120);
+            ASSERT_NEAR(Width(big.get()), w, 2);
+            // The gradient runs over the frame's own width: compare positions, not colours, where
+            // the widths differ by a pixel.
+            const int cw = std::min(w, Width(big.get()));
+            auto solidAround = [](cairo_surface_t* s, int x, int y, int r) {
+                for (int dy = -r; dy <= r; ++dy)
+                    for (int dx = -r; dx <= r; ++dx)
+                        if (PixelAt(s, x + dx, y + dy).a != 255)
+                            return false;
+                return true;
+            };
+            auto clearAround = [](cairo_surface_t* s, int x, int y, int r) {
+                for (int dy = -r; dy <= r; ++dy)
+                    for (int dx = -r; dx <= r; ++dx) {
+                        const int px = x + dx, py = y + dy;
+                        if (px >= 0 && py >= 0 && px < Width(s) && py < Height(s) && PixelAt(s, px, py).a != 0)
+                            return false;
+                    }
+                return true;
+            };
+            int solid = 0, clear = 0;
+            for (int y = 3; y < h - 3; ++y)
+                for (int x = 3; x < cw - 3; ++x) {
+                    if (solidAround(big.get(), x, y, 2)) {
+                        ++solid;
+                        const Px p = PixelAt(sharp.get(), x, y), q = PixelAt(big.get(), x, y);
+                        EXPECT_EQ(p.a, 255) << "fill at " << x << "," << y;
+                        EXPECT_NEAR(p.r, q.r, 6) << x << "," << y;
+                        EXPECT_NEAR(p.b, q.b, 6) << x << "," << y;
+                    } else if (clearAround(big.get(), x, y, 8)) {
+                        ++clear;
+                        EXPECT_EQ(PixelAt(sharp.get(), x, y).a, 0) << "background at " << x << "," << y;
+                    }
+                    if (HasFailure())
+                        return;
+                }
+            EXPECT_GT(solid, 200);
+            EXPECT_GT(clear, 500);
+            // An upscaled 1x face is made of uniform 2x2 blocks; a sharp one has edges inside them.
+            int split = 0;
+            for (int y = 0; y + 1 < h; y += 2)
+                for (int x = 0; x + 1 < w; x += 2) {
+                    const uint32_t a = Word(sharp.get(), x, y);
+                    split += a != Word(sharp.get(), x + 1, y) || a != Word(sharp.get(), x, y + 1);
+                }
+            EXPECT_GT(split, 300);
         }
     }
 
@@ -205,6 +282,11 @@ namespace {
             Face("10:00:00", 60, kRed, kBlue), // back to a cached text
             Face("10:09:59", 60, kRed, kBlue), // a jump ahead (the warm-up's) and back:
             Face("10:00:01", 60, kRed, kBlue), // the kept frame is repainted where it differs
+            Scaled(Face("10:00:01", 60, kRed, kBlue), 2), // HiDPI: glyphs and pens in device pixels
+            Scaled(Face("10:00:02", 60, kRed, kBlue), 2),
+            Scaled(Face("下午 1:11:12", 45, kGreen, 0x80FFFFFF), 2),
+            Scaled(Face("10:00:03", 20, kRed, kBlue), 3),
+            Face("10:00:03", 60, kRed, kBlue), // and back to scale 1
         };
         // clang-format on
         ClockFaceRenderer renderer;
@@ -217,13 +299,6 @@ namespace {
             std::string where;
             EXPECT_LE(MaxDifference(cached.get(), plain.get(), &where), 2) << "at " << where;
         }
-    }
-
-    uint32_t Word(cairo_surface_t* s, int x, int y)
-    {
-        uint32_t v;
-        __builtin_memcpy(&v, cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s) + 4 * x, 4);
-        return v;
     }
 
     // The window trusts the reported box: outside it, a frame must be exactly the one before;
@@ -349,6 +424,8 @@ namespace {
             Face("10:00:02", 60, kRed, kBlue),
             Face("10:00:02", 90, kRed, kBlue), // FontSize
             Face("10:00:03", 90, kRed, kBlue),
+            Scaled(Face("10:00:03", 60, kRed, kBlue), 2), // the scale
+            Scaled(Face("10:00:04", 60, kRed, kBlue), 2),
         };
         ClockFaceRenderer renderer;
         ClockFaceArrangement arranged, ahead;

@@ -43,6 +43,10 @@ namespace {
             s.StartFetch = [this] { ++fetches; };
             s.SyncTime = [this] { ++syncs; };
             s.StopAll = [this] { ++stops; };
+            s.TooltipText = [this] {
+                ++tooltipsBuilt;
+                return std::string("2026年12月10日 星期四");
+            };
             app = std::make_unique<HoraluxApp>(platform, s);
             app->Show();
         }
@@ -71,6 +75,46 @@ namespace {
             return { 0, 0 };
         }
 
+        // Waits for a face pushed with this height (device pixels), as a new setting shows.
+        void WaitForFaceOfHeight(int height)
+        {
+            const auto until = std::chrono::steady_clock::now() + 5s;
+            while ((ClockWindow().PushCount() == 0 || ClockWindow().Pushes().back().height != height)
+                && std::chrono::steady_clock::now() < until)
+                platform.WaitAndRunPending(20ms);
+            ASSERT_EQ(ClockWindow().Pushes().back().height, height);
+        }
+
+        // The screen box of the face's visible pixels (device pixels of a scale-1 window).
+        WorkArea InkOnScreen()
+        {
+            auto& w = ClockWindow();
+            int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+            for (int y = 0; y < w.Height(); ++y)
+                for (int x = 0; x < w.Width(); ++x)
+                    if (w.PixelAt(x, y) >> 24) {
+                        x0 = std::min(x0, x), y0 = std::min(y0, y);
+                        x1 = std::max(x1, x), y1 = std::max(y1, y);
+                    }
+            EXPECT_GE(x1, 0) << "the face has no visible pixel";
+            return { w.Left() + x0, w.Top() + y0, x1 - x0 + 1, y1 - y0 + 1 };
+        }
+
+        static bool Inside(const WorkArea& ink, const WorkArea& area)
+        {
+            return ink.x >= area.x && ink.y >= area.y && ink.x + ink.width <= area.x + area.width
+                && ink.y + ink.height <= area.y + area.height;
+        }
+
+        void StoreSettings(int frmTop, int fontSize)
+        {
+            KeyStore store(dir / "settings.conf");
+            store.Load();
+            store.WriteDword("FrmTop", static_cast<uint32_t>(frmTop));
+            store.WriteDword("FontSize", static_cast<uint32_t>(fontSize));
+            ASSERT_TRUE(store.Save());
+        }
+
         KeyStore Stored()
         {
             KeyStore store(dir / "settings.conf");
@@ -81,7 +125,7 @@ namespace {
         std::filesystem::path dir;
         HeadlessPlatform platform;
         std::unique_ptr<HoraluxApp> app;
-        int fetches = 0, syncs = 0, stops = 0;
+        int fetches = 0, syncs = 0, stops = 0, tooltipsBuilt = 0;
     };
 
     TEST_F(ClockProgram, FirstStartPlacesTheFaceAndStartsOneFetchAndOneTimeSync)
@@ -100,6 +144,128 @@ namespace {
         EXPECT_EQ(ClockWindow().Height(), 60);
         EXPECT_EQ(ClockWindow().ConstantAlpha(), 200);
         EXPECT_EQ(ClockWindow().Left(), 1280 - 280); // the face keeps the window's place
+    }
+
+    struct DesktopCase {
+        const char* what;
+        std::vector<WorkArea> areas;
+        int frmTop, fontSize;
+        int top; // where the window's top edge must be; -1: anywhere the face is whole
+        bool home; // the left edge stays the home rule's (primary's right edge - 280)
+    };
+
+    // Whatever the stored top and FontSize, the face's visible pixels all lie inside one work
+    // area at start, and exit saves the place the window really took.
+    TEST_F(ClockProgram, TheWholeFaceStartsInsideAWorkArea)
+    {
+        const WorkArea laptop { 0, 0, 1280, 770 }, right { 1280, 0, 1920, 1050 };
+        const DesktopCase cases[] = {
+            { "the default", { laptop }, 30, 60, 30, true },
+            { "a top far below the screen", { laptop }, 5000, 60, 770 - 60, true },
+            { "a top above it", { laptop }, -100, 60, 0, true },
+            { "FontSize 70 at home", { laptop }, 30, 70, 30, false },
+            { "FontSize 90 at home", { laptop }, 30, 90, 30, false },
+            { "FontSize 90 and a top far below", { laptop }, 5000, 90, 770 - 90, false },
+            { "two screens side by side, a top below the short one", { laptop, right }, 900, 60, 900, false },
+            { "two screens, a top within both", { laptop, right }, 300, 60, 300, true },
+        };
+        for (const DesktopCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            Settings() = TsettingsRec {};
+            std::filesystem::remove(dir / "settings.conf");
+            StoreSettings(c.frmTop, c.fontSize);
+            platform.SetWorkAreas(c.areas);
+            Start();
+            WaitForFaceOfHeight(c.fontSize);
+            const WorkArea ink = InkOnScreen();
+            EXPECT_TRUE(Inside(ink, c.areas[0]) || (c.areas.size() > 1 && Inside(ink, c.areas[1])))
+                << "ink " << ink.x << "," << ink.y << " " << ink.width << "x" << ink.height;
+            if (c.top >= 0) {
+                EXPECT_EQ(ClockWindow().Top(), c.top);
+            }
+            if (c.home) {
+                EXPECT_EQ(ClockWindow().Left(), 1280 - 280);
+            } else {
+                EXPECT_NE(ClockWindow().Left(), 1280 - 280);
+            }
+            const int left = ClockWindow().Left(), top = ClockWindow().Top();
+            app.reset();
+            EXPECT_EQ(Stored().ReadDword("Frmtop"), static_cast<uint32_t>(top));
+            EXPECT_EQ(Stored().ReadDword("FrmLeft"), static_cast<uint32_t>(left));
+        }
+    }
+
+    // While the clock runs: a screen taken away, a panel that grows, a larger FontSize.
+    TEST_F(ClockProgram, TheFaceFollowsWorkAreaChangesAndAGrowingFace)
+    {
+        platform.SetWorkAreas({ { 0, 0, 1280, 770 }, { 1280, 0, 1920, 1050 } });
+        StoreSettings(900, 60); // on the tall right screen only
+        Start();
+        WaitForFace();
+        EXPECT_EQ(ClockWindow().Left(), 1280);
+        EXPECT_EQ(ClockWindow().Top(), 900);
+
+        // The right screen goes: the face comes over to the one left.
+        platform.SetWorkAreas({ { 0, 0, 1280, 770 } });
+        platform.InjectWorkAreasChanged();
+        EXPECT_TRUE(Inside(InkOnScreen(), { 0, 0, 1280, 770 }));
+        EXPECT_EQ(ClockWindow().Top(), 770 - 60);
+
+        // A panel of 200 at the top: the face moves down below it, and no further.
+        platform.SetWorkAreas({ { 0, 200, 1280, 570 } });
+        ClockWindow().SetPosition(1000, 100);
+        platform.InjectWorkAreasChanged();
+        EXPECT_EQ(ClockWindow().Top(), 200);
+        EXPECT_EQ(ClockWindow().Left(), 1000);
+
+        // A news of nothing changed moves nothing.
+        platform.InjectWorkAreasChanged();
+        EXPECT_EQ(ClockWindow().Left(), 1000);
+
+        // FontSize 90: the grown face moves left once its seconds would be cut.
+        Settings().FontSize = 90;
+        platform.Advance(1000ms); // Timer1
+        WaitForFaceOfHeight(90);
+        EXPECT_TRUE(Inside(InkOnScreen(), { 0, 200, 1280, 570 }));
+        EXPECT_LT(ClockWindow().Left(), 1000);
+    }
+
+    // The tooltip's text is built when a tip opens over the digits, not on the ticks.
+    TEST_F(ClockProgram, HoveringTheDigitsOpensTheTooltipBuiltThen)
+    {
+        Start();
+        WaitForFace();
+        platform.Advance(3000ms);
+        WaitForFace();
+        EXPECT_EQ(tooltipsBuilt, 0);
+        const auto [x, y] = OnDigits();
+        EXPECT_EQ(ClockWindow().HoverForTooltip(x, y), u"2026年12月10日 星期四");
+        EXPECT_EQ(tooltipsBuilt, 1);
+        // Where the face lets the mouse through, no tip opens and nothing is built.
+        EXPECT_EQ(ClockWindow().HoverForTooltip(ClockWindow().Width() - 1, 0), u"");
+        EXPECT_EQ(tooltipsBuilt, 1);
+        EXPECT_EQ(ClockWindow().TooltipsShown(), 1);
+    }
+
+    // A new scale is drawn at once in device pixels: a scale-2 frame of twice the size, the
+    // logical size and the place kept.
+    TEST_F(ClockProgram, AScaleChangeRedrawsTheFaceInDevicePixelsAtOnce)
+    {
+        Start();
+        WaitForFace();
+        const int width = ClockWindow().Width(), pushes = ClockWindow().PushCount();
+        ClockWindow().InjectScale(2);
+        ASSERT_GT(ClockWindow().PushCount(), pushes); // drawn in the handler, not a second later
+        const auto& last = ClockWindow().Pushes().back();
+        EXPECT_EQ(last.scale, 2);
+        EXPECT_EQ(last.width, 2 * width);
+        EXPECT_EQ(last.height, 120);
+        EXPECT_EQ(ClockWindow().Width(), width);
+        EXPECT_EQ(ClockWindow().Left(), 1280 - 280);
+        const auto [x, y] = OnDigits();
+        EXPECT_TRUE(ClockWindow().HitTest(x, y));
+        ClockWindow().InjectScale(1);
+        EXPECT_EQ(ClockWindow().Pushes().back().scale, 1);
     }
 
     TEST_F(ClockProgram, AShowRequestBlinksTheFaceAndLeavesItShownInPlace)

@@ -4,9 +4,9 @@
 #   e2e.sh CHECK PROGRAM SETTINGS_FILE PROBE
 #
 # CHECK is one of: appear, menu, drag_exit, sigterm, compositor_changes, second_instance,
-# info_panel and info_panel_scale2 (these need HX_E2E_INFO_SERVER, the loopback weather
-# service); scene and scene_scale2 are for the scene host's demo (hx_e2e_scene_demo).
-# PROGRAM runs with HOME and
+# off_screen, tooltip, info_panel and info_panel_scale2 (these need HX_E2E_INFO_SERVER, the
+# loopback weather service); scene and scene_scale2 are for the scene host's demo
+# (hx_e2e_scene_demo). PROGRAM runs with HOME and
 # XDG_CONFIG_HOME in a fresh temp dir; SETTINGS_FILE is the name of the file it writes under
 # $XDG_CONFIG_HOME/Brightfen/Horalux at exit. PROBE is hx_e2e_probe. With HX_E2E_EXPECT_LIB
 # set, the appear check also wants that library mapped into the program. Screenshots are kept in
@@ -84,7 +84,7 @@ start_desktop() {
   wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
   [ "${1:-}" = without_compositor ] || start_compositor
   # The work area as the window manager publishes it: "x, y, width, height" of desktop 0.
-  read -r wa_x wa_y wa_w wa_h < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,/ /g')
+  read -r wa_x wa_y wa_w wa_h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,/ /g')
   [ -n "${wa_w:-}" ] || fail "no _NET_WORKAREA"
 }
 
@@ -186,6 +186,11 @@ if [ "$check" = second_instance ]; then
   printf '; mine\n"Frmtop"=dword:00000064\n"City"="上海"\n' >"$work/config/Brightfen/Horalux/$settings_name"
   cp -p "$work/config/Brightfen/Horalux/$settings_name" "$work/settings.before"
 fi
+if [ "$check" = off_screen ]; then
+  # A stored top far below the screen and the largest face.
+  mkdir -p "$work/config/Brightfen/Horalux"
+  printf '"Frmtop"=dword:00001388\n"FontSize"=dword:0000005a\n' >"$work/config/Brightfen/Horalux/$settings_name"
+fi
 [ "$check" = scene_scale2 ] || [ "$check" = info_panel_scale2 ] && export GDK_SCALE=2
 case $check in
 info_panel*)
@@ -211,6 +216,15 @@ scene_visible() {
   [ "$("$probe" alpha "$1" 0 0 "$4" "$5")" -gt 0 ]
 }
 said() { grep -qx "$1" "$work/program.out"; }
+
+# Whether every visible pixel of the clock lies within the work area's bottom and right edges.
+face_inside() {
+  read -r win win_x win_y win_w win_h < <(clock_window)
+  local bottom=$((wa_y + wa_h)) right=$((wa_x + wa_w))
+  [ $((win_y + win_h)) -le "$bottom" ] && [ "$win_y" -ge "$wa_y" ] || return 1
+  [ $((win_x + win_w)) -le "$right" ] && return 0
+  [ "$("$probe" alpha "$win" $((right - win_x)) 0 $((win_x + win_w - right)) "$win_h")" -eq 0 ]
+}
 
 case $check in
 appear)
@@ -440,6 +454,38 @@ info_panel | info_panel_scale2)
   click_panel 255 29
   panel_gone() { [ -z "$(panel_window)" ]; }
   wait_for 30 panel_gone || fail "the close button did not hide the panel"
+  ;;
+tooltip)
+  # Resting on the digits opens the tooltip (a window of the tooltip type near the pointer);
+  # moving off the face closes it.
+  wait_for_clock
+  xdotool mousemove $((spot_x - 3)) "$spot_y"
+  sleep 0.1
+  xdotool mousemove "$spot_x" "$spot_y"
+  tip_window() { "$probe" windows | awk '$6 == "_NET_WM_WINDOW_TYPE_TOOLTIP" { print $1, $2, $3, $4, $5; exit }'; }
+  wait_for 40 sh -c "\"$probe\" windows | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP" || fail "no tooltip over the digits"
+  read -r tip tip_x tip_y tip_w tip_h < <(tip_window)
+  log "tooltip at $tip_x,$tip_y (${tip_w}x$tip_h) for the pointer at $spot_x,$spot_y"
+  screenshot tooltip
+  near "$tip_y" "$spot_y" 80 || fail "the tooltip at $tip_y is not near the pointer ($spot_y)"
+  ((tip_h >= 40 && tip_w >= 150)) || fail "a tooltip of ${tip_w}x$tip_h cannot hold the date, the lunar date and the time check"
+  xdotool mousemove 10 700
+  wait_for 30 sh -c "! \"$probe\" windows | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP" || fail "the tooltip stayed"
+  ;;
+off_screen)
+  wait_for_clock
+  log "clock at $win_x,$win_y (${win_w}x$win_h) in the work area ${wa_w}x$wa_h"
+  face_inside || fail "the face at $win_x,$win_y (${win_w}x$win_h) is not whole inside the work area"
+  screenshot off_screen_start
+  # A panel takes the lower 200 rows: the window manager rewrites the work area.
+  wa_h=$((wa_h - 200))
+  area="$wa_x, $wa_y, $wa_w, $wa_h"
+  xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$area, $area, $area, $area"
+  wait_for 30 face_inside || fail "the face stayed at $win_x,$win_y after the work area shrank to ${wa_w}x$wa_h"
+  log "after the work area shrank: $win_x,$win_y"
+  screenshot off_screen_shrunk
+  kill -TERM "$app_pid"
+  expect_exit_and_settings "$win_x" "$win_y"
   ;;
 *)
   fail "unknown check $check"

@@ -1,11 +1,13 @@
 // Under GDK_SCALE=2 a frame pushed at scale 2 must be the X window's device pixels exactly (a
 // one-pixel checkerboard survives no resampling), both when GTK draws it whole and when a box
-// goes straight to the window; its logical size is the frame's half.
+// goes straight to the window; its logical size is the frame's half. A clock window takes frames
+// of pieces at scale 2 too, composed on the server in device pixels.
 // clang-format off
 // gtest before Xlib, whose macros (None, Bool) would break it.
 #include <gtest/gtest.h>
 // clang-format on
 
+#include "platform/PiecesWindow.h"
 #include "platform/gtk/GtkLayeredWindow.h"
 #include "platform/gtk/GtkPlatform.h"
 #include "tests/support/PrivateXvfb.h"
@@ -91,6 +93,36 @@ TEST(GtkScale, AFrameAtTheWindowsScaleIsPutOneToOne)
     window->Push({ reinterpret_cast<const uint8_t*>(frame.data()), w, h, w * 4, 2, 255 }, std::span(&box, 1));
     Pump(100ms);
     EXPECT_EQ(WindowPixels(widget, w, h), frame) << "a changed box";
+
+    // The clock's path: a piece of device pixels (strokes only, no fill coverage) on a clock
+    // window of scale 2 is put 1:1, like the pushed frame.
+    auto clock = platform->CreateLayeredWindow("clock", hx::WindowKind::Clock);
+    const std::vector<uint32_t> blank(frame.size(), 0);
+    clock->SetPosition(20, 100);
+    clock->Push({ reinterpret_cast<const uint8_t*>(blank.data()), w, h, w * 4, 2, 255 });
+    clock->Show();
+    Pump(400ms);
+    GtkWidget* clockWidget = static_cast<hx::GtkLayeredWindow*>(clock.get())->Widget();
+    ASSERT_TRUE(gtk_widget_get_mapped(clockWidget));
+    const std::vector<uint32_t> strokes = Checkerboard(w, h, 0xFF00FF00, 0xFFFF0000);
+    const int coverageStride = (w + 3) / 4 * 4;
+    const std::vector<uint8_t> coverage(static_cast<size_t>(coverageStride) * h, 0);
+    hx::PiecePlacement piece;
+    piece.a = 0, piece.b = w, piece.id = 1, piece.width = w, piece.height = h;
+    piece.color = reinterpret_cast<const uint8_t*>(strokes.data()), piece.colorStride = w * 4;
+    piece.coverage = coverage.data(), piece.coverageStride = coverageStride;
+    hx::PieceFrame pieces;
+    pieces.width = w, pieces.height = h, pieces.scale = 2;
+    pieces.startColor = pieces.endColor = 0xFFFFFFFF;
+    pieces.placements = &piece, pieces.count = 1;
+    pieces.changed = { 0, 0, w, h };
+    ASSERT_TRUE(clock->Pieces());
+    ASSERT_TRUE(clock->Pieces()->ShowPieces(pieces, 255)) << "pieces refused at scale 2";
+    Pump(100ms);
+    EXPECT_EQ(WindowPixels(clockWidget, w, h), strokes) << "a frame of pieces";
+    // A frame of scale 1 is not the window's device pixels: refused, pushed as pixels instead.
+    pieces.scale = 1;
+    EXPECT_FALSE(clock->Pieces()->ShowPieces(pieces, 255));
 }
 
 } // namespace

@@ -19,6 +19,8 @@ class TvxCustomPath : public TvxShape {
     ~TvxCustomPath() override;
 
     TvxPathData* Data() const { return data_.get(); }
+    // The object's data slot (binding) stays reachable beside the path setter.
+    using TvxShape::SetData;
     void SetData(const TvxPathData& data) { data_->Assign(data); }
     TvxPathWrap WrapMode() const { return wrapMode_; }
     void SetWrapMode(TvxPathWrap v);

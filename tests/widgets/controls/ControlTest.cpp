@@ -230,8 +230,11 @@ TEST_F(Controls, RadioGroupsSpanTheWholeScene)
     auto* addTime = Add<TvxRadioButton>(left);
     auto* lastTime = Add<TvxRadioButton>(right);
     std::string events;
-    for (auto [rb, name] : { std::pair { c1, "c1" }, { c2, "c2" }, { addTime, "add" }, { lastTime, "last" } })
+    for (auto entry : { std::pair { c1, "c1" }, { c2, "c2" }, { addTime, "add" }, { lastTime, "last" } }) {
+        auto* rb = entry.first;
+        const char* name = entry.second;
         rb->OnChange = [&events, rb, name](TObject*) { events += std::string(name) + (rb->IsChecked() ? "+ " : "- "); };
+    }
 
     c1->SetIsChecked(true);
     lastTime->SetIsChecked(true);
