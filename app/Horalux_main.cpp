@@ -217,16 +217,15 @@ void Tfrm_clock::OnInfoArrived()
 
 void Tfrm_clock::ShowPage(int page)
 {
-    if (!content_)
-        return;
-    content_->FillPage(page);
-    content_->Show();
+    if (content_)
+        content_->ShowPage(page);
 }
 
 void Tfrm_clock::showNext()
 {
-    if (content_)
-        ShowPage((content_->Page() + 1) % 3);
+    int& index = Settings().ShowIndex;
+    index = index + 1 > 2 ? 0 : index + 1;
+    ShowPage(index);
 }
 
 void Tfrm_clock::OpenHomePage() { platform_.OpenUrl(HomePageUrl()); }
@@ -268,6 +267,9 @@ HoraluxApp::HoraluxApp(IPlatform& platform, ClockServices services)
     set_ = std::make_unique<Tfrm_set>(platform_);
     task_ = std::make_unique<Tfrm_task>(platform_);
     clock_->SetToolWindows(content_.get(), set_.get(), task_.get());
+    content_->showNext = [this] { clock_->showNext(); };
+    content_->OpenHomePage = [this] { clock_->OpenHomePage(); };
+    content_->ClockWindow = &clock_->Window();
     // SIGTERM, SIGINT and the session's end leave exactly as "退出程序" does.
     platform_.OnSessionEnd = [this] { clock_->Close(); };
 }

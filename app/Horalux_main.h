@@ -10,6 +10,7 @@
 #include "app/clock_thd.h"
 #include "config/KeyStore.h"
 #include "config/clock_data.h"
+#include "info/panel/clock_content.h"
 #include "platform/Platform.h"
 
 #include <functional>

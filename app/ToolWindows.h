@@ -1,7 +1,8 @@
-// The info panel, settings window and task window as the clock window knows them: each is a
-// form holding one transparent scene (empty until its window's layout is built), created in
-// the program's order. A form makes its window only when first shown, so hidden ones cost nothing.
-// FIXME: move each into its own folder (info/, settings/, tasks/) when its window is drawn.
+// The settings window and task window as the clock window knows them: each is a form holding
+// one transparent scene (empty until its window's layout is built), created in the program's
+// order. A form makes its window only when first shown, so hidden ones cost nothing. The info
+// panel is info/panel/clock_content.h.
+// FIXME: move each into its own folder (settings/, tasks/) when its window is drawn.
 #pragma once
 
 #include "platform/Platform.h"
@@ -26,20 +27,6 @@ public:
 protected:
     std::unique_ptr<TvxForm> form_;
     std::string title_;
-};
-
-class Tfrm_content final : public ToolWindow {
-public:
-    explicit Tfrm_content(IPlatform& platform)
-        : ToolWindow(platform, "Horalux - info")
-    {
-    }
-    // Fills the panel with page 0 (weather), 1 (horoscope) or 2 (almanac).
-    void FillPage(int page) { page_ = page; }
-    int Page() const { return page_; }
-
-private:
-    int page_ = -1;
 };
 
 class Tfrm_set final : public ToolWindow {

@@ -12,6 +12,7 @@
 #include "scene/host/Toolkit.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <glib.h>
 
 int main(int argc, char** argv)
@@ -63,6 +64,14 @@ int main(int argc, char** argv)
                     app->Clock().ShowYourself();
             });
         });
+        // Benchmark knob: the program benchmark measures the clock with the info panel open.
+        if (const char* page = std::getenv("HORALUX_BENCH_PAGE"); page && *page) {
+            const int i = std::atoi(page);
+            platform->Post([&app, i] {
+                app->Clock().ShowPage(i);
+                hx::Settings().ShowIndex = i;
+            });
+        }
         app->Run();
         instance.Stop(); // before the app and the platform go
         app.reset();

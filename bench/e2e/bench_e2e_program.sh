@@ -7,6 +7,8 @@
 #     descriptors and X resources (X-Resource extension) must not grow between the
 #     1000th tick and the last.
 # usage: bench_e2e_program.sh HORALUX HX_XRES_COUNT [HX_PACING_FLOOR] [benchmark options, ignored]
+# HX_BENCH_INFO_PANEL=1 measures the program with the info panel open on the weather page
+# (HORALUX_BENCH_PAGE=0, read by the program's start) in the CPU and memory runs.
 # HX_PACING_FLOOR, when given, runs beside them in the CPU runs: the platform's loop, timer and
 # pacing thread without any drawing, the price of the clock's structure on this machine.
 # Prints every number and a MISSED line per target not met. scripts/bench.sh stops at the first
@@ -89,8 +91,10 @@ start_clock() { # start_clock NAME [VAR=VALUE...]: sets clock_pid
 # median ratio is the one checked.
 runs=${HX_BENCH_RUNS:-3}
 ratios=()
+panel=()
+[ -n "${HX_BENCH_INFO_PANEL:-}" ] && panel=(HORALUX_BENCH_PAGE=0) && say "with the info panel open"
 for ((run = 1; run <= runs; run++)); do
-  start_clock "cpu$run"
+  start_clock "cpu$run" "${panel[@]}"
   xclock -digital -update 1 >/dev/null 2>&1 &
   xclock_pid=$!
   helpers+=("$xclock_pid")

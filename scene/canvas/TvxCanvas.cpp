@@ -131,4 +131,13 @@ void TvxCanvas::DrawArc(TvxPoint center, TvxPoint radius, float startAngle, floa
     DrawPath(path, path.GetBounds(), opacity);
 }
 
+void TvxCanvas::SetLineHeight(float px)
+{
+    px = px > 0 ? px : 0;
+    if (px == lineHeight_)
+        return;
+    lineHeight_ = px;
+    FontChanged();
+}
+
 } // namespace hx

@@ -53,6 +53,10 @@ public:
     TvxBrush& Fill() { return fill_; }
     TvxBrush& Stroke() { return stroke_; }
     TvxFont& Font() { return font_; }
+    // The distance from one text line to the next, in logical pixels; 0 takes the font's own.
+    // Set around one drawing (a text on ruled paper) and put back to 0 after it.
+    float LineHeight() const { return lineHeight_; }
+    void SetLineHeight(float px);
 
     float StrokeThickness = 0; // the scene sets 1 before each pass
     TvxStrokeCap StrokeCap = TvxStrokeCap::vgCapFlat;
@@ -152,6 +156,7 @@ protected:
     TvxBrush fill_ { TvxBrushStyle::vgBrushSolid, 0xFFFFFFFF };
     TvxBrush stroke_ { TvxBrushStyle::vgBrushSolid, 0xFF000000 };
     TvxFont font_;
+    float lineHeight_ = 0;
     TvxStrokeDash dash_ = TvxStrokeDash::vgDashSolid;
 };
 

@@ -272,6 +272,8 @@ void TvxCanvasCairo::FontChanged()
         pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (st == TvxFontStyle::vgFontStrikeout)
         pango_attr_list_insert(attrs, pango_attr_strikethrough_new(true));
+    if (lineHeight_ > 0)
+        pango_attr_list_insert(attrs, pango_attr_line_height_new_absolute(int(lineHeight_ * scale_ * PANGO_SCALE)));
     for (PangoLayout* l : { fonts_->sharedLayout, fonts_->privateLayout }) {
         if (!l)
             continue;

@@ -2,6 +2,7 @@
 // menu, timer, message 8031 and the orderly exit that saves the settings.
 #include "app/Horalux_main.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "scene/host/Toolkit.h"
 #include "tests/support/LogCapture.h"
 
 #include <cmath>
@@ -27,10 +28,12 @@ namespace {
             platform.SetConfigDir(dir.string());
             platform.SetWorkArea({ 0, 0, 1280, 770 });
             Settings() = TsettingsRec {};
+            StartToolkit(platform);
         }
         void TearDown() override
         {
             app.reset();
+            EndToolkit();
             std::filesystem::remove_all(dir);
         }
 
@@ -352,8 +355,8 @@ namespace {
         EXPECT_EQ(app->Content().Page(), 1);
         EXPECT_TRUE(app->Content().Visible());
 
+        app->Content().ShowPage(0);
         app->Content().Hide();
-        app->Content().FillPage(0);
         app->Clock().OnInfoArrived(); // a finished fetch refills the chosen page
         EXPECT_EQ(app->Content().Page(), 1);
         EXPECT_TRUE(app->Content().Visible());
@@ -362,6 +365,46 @@ namespace {
         ClockWindow().SimulateDoubleClick(x, y); // shows the panel unchanged
         EXPECT_TRUE(app->Content().Visible());
         EXPECT_EQ(app->Content().Page(), 1);
+    }
+
+    TEST_F(ClockProgram, NextPageCyclesAndClosingStopsTheRefresh)
+    {
+        Start();
+        struct Step {
+            int from, to;
+        };
+        for (const Step s : { Step { -1, 0 }, Step { 0, 1 }, Step { 1, 2 }, Step { 2, 0 }, Step { 5, 0 } }) {
+            Settings().ShowIndex = s.from;
+            app->Clock().showNext();
+            EXPECT_EQ(Settings().ShowIndex, s.to) << s.from;
+            EXPECT_EQ(app->Content().Page(), s.to) << s.from;
+            EXPECT_TRUE(app->Content().Visible());
+        }
+
+        // 8031 refills the page on show, following the selected page.
+        Settings().ShowIndex = 2;
+        app->Clock().OnInfoArrived();
+        EXPECT_EQ(app->Content().Page(), 2);
+
+        // The close button: hidden, no page; a later 8031 leaves it hidden.
+        platform.RunPending();
+        auto& panel = *platform.Windows().back();
+        panel.SimulateMouseDown(255, 29);
+        panel.InjectMouseUp(MouseEvent { 255, 29, 0, 0, 1, 0 });
+        platform.RunPending();
+        EXPECT_FALSE(app->Content().Visible());
+        EXPECT_EQ(Settings().ShowIndex, -1);
+        app->Clock().OnInfoArrived();
+        EXPECT_FALSE(app->Content().Visible());
+
+        // The next-page button goes through the clock window.
+        app->Content().Show();
+        platform.RunPending();
+        panel.SimulateMouseDown(28, 31);
+        panel.InjectMouseUp(MouseEvent { 28, 31, 0, 0, 1, 0 });
+        platform.RunPending();
+        EXPECT_EQ(Settings().ShowIndex, 0);
+        EXPECT_EQ(app->Content().Page(), 0);
     }
 
     struct TickCase {

@@ -4,7 +4,8 @@
 #   e2e.sh CHECK PROGRAM SETTINGS_FILE PROBE
 #
 # CHECK is one of: appear, menu, drag_exit, sigterm, compositor_changes, second_instance,
-# off_screen, tooltip; scene and scene_scale2 are for the scene host's demo
+# off_screen, tooltip, info_panel and info_panel_scale2 (these need HX_E2E_INFO_SERVER, the
+# loopback weather service); scene and scene_scale2 are for the scene host's demo
 # (hx_e2e_scene_demo). PROGRAM runs with HOME and
 # XDG_CONFIG_HOME in a fresh temp dir; SETTINGS_FILE is the name of the file it writes under
 # $XDG_CONFIG_HOME/Brightfen/Horalux at exit. PROBE is hx_e2e_probe. With HX_E2E_EXPECT_LIB
@@ -190,7 +191,18 @@ if [ "$check" = off_screen ]; then
   mkdir -p "$work/config/Brightfen/Horalux"
   printf '"Frmtop"=dword:00001388\n"FontSize"=dword:0000005a\n' >"$work/config/Brightfen/Horalux/$settings_name"
 fi
-[ "$check" = scene_scale2 ] && export GDK_SCALE=2
+[ "$check" = scene_scale2 ] || [ "$check" = info_panel_scale2 ] && export GDK_SCALE=2
+case $check in
+info_panel*)
+  # The weather and horoscope services on loopback, before the program's first fetch.
+  [ -x "${HX_E2E_INFO_SERVER:-}" ] || fail "HX_E2E_INFO_SERVER is not set to the loopback server"
+  "$HX_E2E_INFO_SERVER" >"$work/server.out" 2>&1 &
+  helpers+=($!)
+  wait_for 50 grep -q '^http://' "$work/server.out" || fail "the loopback server did not start"
+  export HORALUX_WEATHER_URL=$(head -n 1 "$work/server.out") HORALUX_ASTRO_URL=$(head -n 1 "$work/server.out")
+  unset http_proxy HTTP_PROXY all_proxy ALL_PROXY
+  ;;
+esac
 start_program
 
 # The scene demo's window: "0xID x y w h".
@@ -387,6 +399,61 @@ second_instance)
   log "second start: $(grep instance: "$work/second.out" | tail -n 1)"
   kill -TERM "$app_pid"
   expect_exit_and_settings "$win_x" "$win_y"
+  ;;
+info_panel | info_panel_scale2)
+  scale=1
+  [ "$check" = info_panel_scale2 ] && scale=2
+  wait_for_clock
+  open_menu
+  # From a fresh menu, Down selects the first item: "显示天气".
+  xdotool key Down
+  sleep 0.1
+  xdotool key Return
+  panel_window() { "$probe" windows | awk '$7 " " $8 " " $9 == "Horalux - info" { print $1, $2, $3, $4, $5; exit }'; }
+  panel_visible() {
+    local w
+    w=$(panel_window)
+    [ -n "$w" ] || return 1
+    set -- $w
+    [ "$("$probe" alpha "$1" 0 0 "$4" "$5")" -gt 0 ]
+  }
+  wait_for 60 panel_visible || fail "no info panel after choosing 显示天气"
+  # The first fetch (at start) or the next one fills the weather page from the loopback service.
+  wait_for 100 grep -q "info panel: page 0: 北京 | 天气：晴" "$work/horalux.log" ||
+    fail "the weather page was not filled from the loopback service ($(grep 'info panel' "$work/horalux.log" | tail -n 1))"
+  sleep 0.5
+  read -r pan pan_x pan_y pan_w pan_h < <(panel_window)
+  log "panel at $pan_x,$pan_y (${pan_w}x$pan_h), clock at $win_x,$win_y"
+  [ "$pan_w" -eq $((280 * scale)) ] && [ "$pan_h" -eq $((330 * scale)) ] ||
+    fail "the panel is ${pan_w}x$pan_h, expected $((280 * scale))x$((330 * scale))"
+  near "$pan_x" $((win_x - 5 * scale)) 2 || fail "panel left $pan_x, expected clock left - 5 ($((win_x - 5 * scale)))"
+  near "$pan_y" $((win_y + 60 * scale)) 2 || fail "panel top $pan_y, expected clock top + 60 ($((win_y + 60 * scale)))"
+  opaque=$("$probe" alpha "$pan" 0 0 "$pan_w" "$pan_h")
+  ((opaque > pan_w * pan_h * 8 / 10)) || fail "only $opaque of $((pan_w * pan_h)) panel pixels carry alpha"
+  screenshot "$check"
+  shot=$artifacts/$check.png
+  # Brightness (0..1) of a box of the screenshot, in the panel's logical pixels.
+  box() { convert "$shot" -crop "$(($3 * scale))x$(($4 * scale))+$((pan_x + $1 * scale))+$((pan_y + $2 * scale))" -colorspace Gray -format "%[fx:$5]" info:; }
+  band=$(box 100 8 40 10 mean) paper=$(box 10 120 30 100 mean) ink=$(box 60 71 100 20 minima)
+  log "dark band $band, paper $paper, darkest body pixel $ink"
+  awk -v v="$band" 'BEGIN { exit !(v < 0.45) }' || fail "the title band is not dark ($band)"
+  awk -v v="$paper" 'BEGIN { exit !(v > 0.85) }' || fail "the paper is not light ($paper)"
+  awk -v v="$ink" 'BEGIN { exit !(v < 0.4) }' || fail "no body text on the page (darkest $ink)"
+  # The next-page button (10,12 36x38) shows the horoscope, then the almanac; the close button
+  # (241,15 29x29) hides the panel.
+  click_panel() { xdotool mousemove $((pan_x + $1 * scale)) $((pan_y + $2 * scale)) click 1; }
+  click_panel 28 31
+  wait_for 30 grep -q "info panel: page 1: .* | 整体运：3  幸运色：蓝色" "$work/horalux.log" || fail "the next-page button did not show the horoscope"
+  sleep 0.3
+  screenshot "${check}_astro"
+  click_panel 28 31
+  wait_for 30 grep -q "info panel: page 2: " "$work/horalux.log" || fail "the next-page button did not show the almanac"
+  sleep 0.3
+  screenshot "${check}_almanac"
+  log "$(grep 'info panel: page 2' "$work/horalux.log" | tail -n 1)"
+  click_panel 255 29
+  panel_gone() { [ -z "$(panel_window)" ]; }
+  wait_for 30 panel_gone || fail "the close button did not hide the panel"
   ;;
 tooltip)
   # Resting on the digits opens the tooltip (a window of the tooltip type near the pointer);

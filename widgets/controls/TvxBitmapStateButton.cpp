@@ -58,10 +58,18 @@ const TvxBitmap& TvxBitmapStateButton::CurrentBitmap() const
     return *bitmap_;
 }
 
+void TvxBitmapStateButton::SetPictureScale(float scale)
+{
+    if (!(scale > 0) || scale == pictureScale_)
+        return;
+    pictureScale_ = scale;
+    Repaint();
+}
+
 TvxRect TvxBitmapStateButton::PictureRect(const TvxBitmap& picture) const
 {
-    float w = float(picture.Width());
-    float h = float(picture.Height());
+    float w = float(picture.Width()) / pictureScale_;
+    float h = float(picture.Height()) / pictureScale_;
     const float ratio = std::max(w / Width(), h / Height());
     if (ratio > 1) {
         w = RoundEven(w / ratio);

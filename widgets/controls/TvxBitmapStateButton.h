@@ -22,6 +22,11 @@ class TvxBitmapStateButton : public TvxCustomButton {
     TvxBitmap* BitmapDown() const { return bitmapDown_.get(); }
     TvxBitmap* BitmapHot() const { return bitmapHot_.get(); }
 
+    // Picture pixels per logical pixel: 2 for pictures rendered at 2x, which then take the
+    // place of their 1x size (not published; the window that loads the pictures sets it).
+    float PictureScale() const { return pictureScale_; }
+    void SetPictureScale(float scale);
+
     // The picture for the present state.
     const TvxBitmap& CurrentBitmap() const;
     // Where the picture lands in local coordinates, before snapping to device pixels.
@@ -36,6 +41,7 @@ private:
     std::unique_ptr<TvxBitmap> bitmap_;
     std::unique_ptr<TvxBitmap> bitmapDown_;
     std::unique_ptr<TvxBitmap> bitmapHot_;
+    float pictureScale_ = 1;
 };
 
 } // namespace hx

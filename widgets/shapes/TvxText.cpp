@@ -137,7 +137,22 @@ void TvxText::Paint()
         return;
     }
     const TvxRect r = LocalRect();
+    if (lineHeight_ > 0) {
+        c->SetLineHeight(lineHeight_);
+        c->FillText(r, r, text_, wordWrap_, opacity, horzAlign_, vertAlign_);
+        c->SetLineHeight(0);
+        return;
+    }
     c->FillText(r, r, text_, wordWrap_, opacity, horzAlign_, vertAlign_);
+}
+
+void TvxText::SetLineHeight(float px)
+{
+    px = px > 0 ? px : 0;
+    if (px == lineHeight_)
+        return;
+    lineHeight_ = px;
+    Repaint();
 }
 
 // The unwrapped text scaled to fill the whole area: its measured box becomes the object's

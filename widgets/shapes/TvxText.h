@@ -31,6 +31,11 @@ class TvxText : public TvxShape {
     bool Stretch() const { return stretch_; }
     void SetStretch(bool v); // true switches AutoSize off
 
+    // The distance between the baselines of two lines in pixels; 0 (the default) takes the
+    // font's own. Not stored: a window sets it to match the ruling of its picture.
+    float LineHeight() const { return lineHeight_; }
+    void SetLineHeight(float px);
+
     // Virtual operation added: the font changed.
     virtual void FontChanged();
 
@@ -53,6 +58,7 @@ private:
     bool autoSize_ = false;
     bool stretch_ = false;
     bool sizing_ = false;
+    float lineHeight_ = 0;
 };
 
 } // namespace hx
