@@ -21,9 +21,11 @@ HX_REGISTER_CLASS(TvxScene, TComponent)
     b.Component<TvxObject>("ActiveControl", &TvxScene::ActiveControl, &TvxScene::SetActiveControl);
     b.Component<TComponent>("Style", &TvxScene::StyleAsComponent, &TvxScene::SetStyleComponent);
     // The designer's snapping switches: kept so that stored forms read and write them back.
-    for (auto [name, f] : { std::pair { "DesignSnapGridShow", TvxScene::SnapGridShow },
+    for (auto entry : { std::pair { "DesignSnapGridShow", TvxScene::SnapGridShow },
              std::pair { "DesignSnapToGrid", TvxScene::SnapToGrid },
              std::pair { "DesignSnapToLines", TvxScene::SnapToLines } }) {
+        const char* name = entry.first;
+        auto f = entry.second;
         b.DefinedValue(
             name, [](const TvxScene&) { return true; }, [f](const TvxScene& s) { return TValue(s.Design(f)); },
             [f](TvxScene& s, const TValue& v) {
