@@ -5,6 +5,12 @@
 
 namespace hx {
 
+const std::vector<std::string>& TextAlignNames()
+{
+    static const std::vector<std::string> names { "vgTextAlignCenter", "vgTextAlignNear", "vgTextAlignFar" };
+    return names;
+}
+
 TvxCanvas::TvxCanvas()
 {
     font_.OnChange = [this](TObject*) { FontChanged(); };

@@ -23,6 +23,9 @@ enum class TvxStrokeJoin { vgJoinMiter, vgJoinRound, vgJoinBevel };
 enum class TvxStrokeDash { vgDashSolid, vgDashDash, vgDashDot, vgDashDashDot, vgDashDashDotDot, vgDashCustom };
 enum class TvxCornerType { vgCornerRound, vgCornerBevel, vgCornerInnerRound, vgCornerInnerLine };
 enum class TvxTextAlign { vgTextAlignCenter, vgTextAlignNear, vgTextAlignFar };
+// The stored names of TvxTextAlign, in ordinal order. A function, not a namespace-scope table:
+// classes register their properties during static initialisation, in any order of files.
+const std::vector<std::string>& TextAlignNames();
 
 // A set of corners, as bits.
 enum TvxCorner : uint8_t {

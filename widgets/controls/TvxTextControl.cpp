@@ -8,8 +8,6 @@ namespace hx {
 
 namespace {
 
-    const std::vector<std::string> TextAlignNames { "vgTextAlignCenter", "vgTextAlignNear", "vgTextAlignFar" };
-
     std::function<std::u16string(const std::u16string&)>& Translator()
     {
         static std::function<std::u16string(const std::u16string&)> t;
@@ -23,8 +21,8 @@ HX_REGISTER_CLASS(TvxTextControl, TvxControl)
     using T = TvxTextControl;
     b.Redefine("AutoTranslate").Default(true);
     b.Object("Font", &T::Font);
-    b.Enum("TextAlign", TextAlignNames, &T::TextAlign, &T::SetTextAlign).Default(TvxTextAlign::vgTextAlignCenter);
-    b.Enum("VertTextAlign", TextAlignNames, &T::VertTextAlign, &T::SetVertTextAlign)
+    b.Enum("TextAlign", TextAlignNames(), &T::TextAlign, &T::SetTextAlign).Default(TvxTextAlign::vgTextAlignCenter);
+    b.Enum("VertTextAlign", TextAlignNames(), &T::VertTextAlign, &T::SetVertTextAlign)
         .Default(TvxTextAlign::vgTextAlignCenter);
     b.Boolean("WordWrap", &T::WordWrap, &T::SetWordWrap).Default(false);
     b.WideString("Text", &T::Text, &T::SetText).Default(u"");

@@ -5,19 +5,13 @@
 
 namespace hx {
 
-namespace {
-
-    const std::vector<std::string> TextAlignNames { "vgTextAlignCenter", "vgTextAlignNear", "vgTextAlignFar" };
-
-} // namespace
-
 HX_REGISTER_CLASS(TvxText, TvxShape)
 {
     b.WideString("Text", &TvxText::Text, &TvxText::SetText).Default(std::u16string());
     b.Object("Font", &TvxText::Font);
-    b.Enum("VertTextAlign", TextAlignNames, &TvxText::VertTextAlign, &TvxText::SetVertTextAlign)
+    b.Enum("VertTextAlign", TextAlignNames(), &TvxText::VertTextAlign, &TvxText::SetVertTextAlign)
         .Default(TvxTextAlign::vgTextAlignCenter);
-    b.Enum("HorzTextAlign", TextAlignNames, &TvxText::HorzTextAlign, &TvxText::SetHorzTextAlign)
+    b.Enum("HorzTextAlign", TextAlignNames(), &TvxText::HorzTextAlign, &TvxText::SetHorzTextAlign)
         .Default(TvxTextAlign::vgTextAlignCenter);
     b.Boolean("WordWrap", &TvxText::WordWrap, &TvxText::SetWordWrap).Default(true);
     b.Boolean("AutoSize", &TvxText::AutoSize, &TvxText::SetAutoSize).Default(false);
