@@ -430,11 +430,18 @@ info_panel | info_panel_scale2)
   near "$pan_y" $((win_y + 60 * scale)) 2 || fail "panel top $pan_y, expected clock top + 60 ($((win_y + 60 * scale)))"
   opaque=$("$probe" alpha "$pan" 0 0 "$pan_w" "$pan_h")
   ((opaque > pan_w * pan_h * 8 / 10)) || fail "only $opaque of $((pan_w * pan_h)) panel pixels carry alpha"
-  screenshot "$check"
   shot=$artifacts/$check.png
   # Brightness (0..1) of a box of the screenshot, in the panel's logical pixels.
   box() { convert "$shot" -crop "$(($3 * scale))x$(($4 * scale))+$((pan_x + $1 * scale))+$((pan_y + $2 * scale))" -colorspace Gray -format "%[fx:$5]" info:; }
-  band=$(box 100 8 40 10 mean) paper=$(box 10 120 30 100 mean) ink=$(box 60 71 100 20 minima)
+  # The screen shows the panel once the compositor has drawn it, which on a loaded machine (or
+  # a sanitized build) can come a few seconds after the window holds its pixels.
+  for try in 1 2 3 4 5 6 7 8 9 10; do
+    screenshot "$check"
+    band=$(box 100 8 40 10 mean)
+    awk -v v="$band" 'BEGIN { exit !(v < 0.45) }' && break
+    sleep 0.5
+  done
+  paper=$(box 10 120 30 100 mean) ink=$(box 60 71 100 20 minima)
   log "dark band $band, paper $paper, darkest body pixel $ink"
   awk -v v="$band" 'BEGIN { exit !(v < 0.45) }' || fail "the title band is not dark ($band)"
   awk -v v="$paper" 'BEGIN { exit !(v > 0.85) }' || fail "the paper is not light ($paper)"
