@@ -1083,11 +1083,16 @@ gboolean GtkLayeredWindow::OnGrabBroken(GtkWidget*, GdkEvent*, gpointer data)
 }
 
 gboolean GtkLayeredWindow::OnQueryTooltip(
-    GtkWidget*, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip, gpointer data)
+    GtkWidget* widget, gint x, gint y, gboolean keyboard, GtkTooltip* tooltip, gpointer data)
 {
     auto* self = static_cast<GtkLayeredWindow*>(data);
     const LogicalRect a = self->tooltipArea_;
     if (self->tooltip_.empty() && !self->OnTooltipQuery)
+        return FALSE;
+    // A hover timer started just before a right click can run out after the context menu took
+    // the pointer: the tip would then open over the menu. No tips while another widget (a menu,
+    // a modal window) holds the grab.
+    if (GtkWidget* grab = gtk_grab_get_current(); grab && grab != widget)
         return FALSE;
     if (!keyboard && (x < a.x || y < a.y || x >= a.x + a.width || y >= a.y + a.height))
         return FALSE;

@@ -404,7 +404,15 @@ info_panel | info_panel_scale2)
   scale=1
   [ "$check" = info_panel_scale2 ] && scale=2
   wait_for_clock
+  sleep 1.5
   open_menu
+  # The pointer stays on the digits, where it came to rest just before the click: their
+  # tooltip must not open over the menu.
+  sleep 1
+  if "$probe" windows | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP; then
+    screenshot "${check}_tooltip_over_menu"
+    fail "the digits' tooltip opened over the menu"
+  fi
   # From a fresh menu, Down selects the first item: "显示天气".
   xdotool key Down
   sleep 0.1
