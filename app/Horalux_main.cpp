@@ -84,7 +84,7 @@ Tfrm_clock::Tfrm_clock(IPlatform& platform, KeyStore& store, ClockServices servi
         if (pacing_)
             pacing_->DrawNow();
     };
-    platform_.OnWorkAreasChanged = [this] { PlaceFace({ window_->Left(), window_->Top() }); };
+    workAreasLink_ = platform_.OnWorkAreasChanged.Connect([this] { PlaceFace({ window_->Left(), window_->Top() }); });
     platform_.OnLocaleChanged = [this] { format_ = platform_.GetLongTimeFormat(); };
 
     timer1_ = platform_.StartTimer(1000, [this] { Timer1Timer(); });
@@ -92,7 +92,7 @@ Tfrm_clock::Tfrm_clock(IPlatform& platform, KeyStore& store, ClockServices servi
 
 Tfrm_clock::~Tfrm_clock()
 {
-    platform_.OnWorkAreasChanged = nullptr;
+    workAreasLink_.Reset();
     platform_.StopTimer(timer1_);
     if (blinkTimer_)
         platform_.StopTimer(blinkTimer_);
@@ -149,12 +149,12 @@ std::pair<int, int> Tfrm_clock::VisibleFaceSize() const
     return { width, std::max(1, Settings().FontSize) };
 }
 
-void Tfrm_clock::PlaceFace(FacePlace wanted)
+void Tfrm_clock::PlaceFace(ScreenPlace wanted)
 {
     placedFor_ = { Settings().Font, Settings().FontSize };
     const auto [width, height] = VisibleFaceSize();
     const std::vector<WorkArea> areas = platform_.GetWorkAreas();
-    const FacePlace place = PlaceClockFace(wanted, width, height, areas);
+    const ScreenPlace place = PlaceInWorkAreas(wanted, width, height, areas);
     if (place != wanted)
         Log("clock window: moved from " + std::to_string(wanted.left) + "," + std::to_string(wanted.top) + " to "
             + std::to_string(place.left) + "," + std::to_string(place.top)

@@ -12,6 +12,7 @@
 #include "config/clock_data.h"
 #include "info/panel/clock_content.h"
 #include "platform/Platform.h"
+#include "platform/WorkAreaPlacement.h"
 
 #include <functional>
 #include <memory>
@@ -63,7 +64,7 @@ public:
 
     // Keeps the whole face inside a work area: moves the window from `wanted` (its top-left)
     // as little as needed for the face's visible part (not its transparent strip) to fit.
-    void PlaceFace(FacePlace wanted);
+    void PlaceFace(ScreenPlace wanted);
 
     ILayeredWindow& Window() { return *window_; }
     IContextMenu& PopupMenu1() { return *menu_; }
@@ -85,6 +86,7 @@ private:
     LongTimeFormat format_;
     std::unique_ptr<TshowClock> pacing_;
     TimerId timer1_ = 0;
+    Notice::Connection workAreasLink_;
     TimerId blinkTimer_ = 0;
     int blinkSteps_ = 0;
     // What the face was last placed for (Font, FontSize), so that a change is seen.

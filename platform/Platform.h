@@ -6,6 +6,7 @@
 #include "platform/ContextMenu.h"
 #include "platform/DateTime.h"
 #include "platform/LayeredWindow.h"
+#include "platform/Notice.h"
 #include "platform/Power.h"
 #include "platform/SystemClock.h"
 #include "platform/TimeFormat.h"
@@ -55,9 +56,10 @@ public:
     // Every monitor's work area (screen pixels), the primary monitor's first. A backend that
     // knows one monitor only gives GetWorkArea's.
     virtual std::vector<WorkArea> GetWorkAreas() { return { GetWorkArea() }; }
-    // On the UI thread after a monitor came or went or a work area changed (a panel moved, a
-    // resolution changed); bursts of such news arrive as one call.
-    std::function<void()> OnWorkAreasChanged;
+    // Told on the UI thread after a monitor came or went or a work area changed (a panel moved,
+    // a resolution changed); bursts of such news arrive as one. The clock and every shown tool
+    // window listen (Connect), each keeping itself on the screen.
+    Notice OnWorkAreasChanged;
     // A clock window never takes focus and may offer the pieces path (Pieces()); a tool window
     // takes key focus when shown or clicked. Both are borderless, keep-above, off the taskbar.
     virtual std::unique_ptr<ILayeredWindow> CreateLayeredWindow(const std::string& title, WindowKind kind) = 0;

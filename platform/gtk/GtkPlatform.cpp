@@ -128,10 +128,7 @@ namespace {
         {
             for (int sig : { SIGTERM, SIGINT, SIGHUP })
                 signalSources_.push_back(g_unix_signal_add(sig, OnSignal, this));
-            workAreas_ = std::make_unique<GtkWorkAreas>([this] {
-                if (auto handler = OnWorkAreasChanged)
-                    handler();
-            });
+            workAreas_ = std::make_unique<GtkWorkAreas>([this] { OnWorkAreasChanged.Notify(); });
         }
 
         ~GtkPlatform() override

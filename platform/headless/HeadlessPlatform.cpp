@@ -367,11 +367,7 @@ void HeadlessPlatform::SetWorkAreas(std::vector<WorkArea> areas)
         workAreas_ = std::move(areas);
 }
 
-void HeadlessPlatform::InjectWorkAreasChanged()
-{
-    if (auto handler = OnWorkAreasChanged)
-        handler();
-}
+void HeadlessPlatform::InjectWorkAreasChanged() { OnWorkAreasChanged.Notify(); }
 
 void HeadlessPlatform::SetNow(SystemTimePoint t)
 {

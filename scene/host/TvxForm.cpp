@@ -1,12 +1,14 @@
 #include "scene/host/TvxForm.h"
 
 #include "platform/Log.h"
+#include "platform/WorkAreaPlacement.h"
 #include "scene/ClassBuilder.h"
 #include "scene/ObjectReader.h"
 #include "scene/ObjectText.h"
 #include "scene/TextUtil.h"
 #include "scene/host/TvxScene.h"
 
+#include <string>
 #include <vector>
 
 namespace hx {
@@ -34,6 +36,7 @@ TvxForm::TvxForm(IPlatform& platform, TComponent* owner)
 TvxForm::~TvxForm()
 {
     modal_ = false;
+    workAreasLink_.Reset();
     // The scene (an owned component) goes before the window it draws on.
     if (scene_) {
         TvxScene* s = scene_;
@@ -157,6 +160,32 @@ void TvxForm::EnsureWindow()
     };
     if (scene_)
         scene_->AttachWindow(window_.get(), platform_);
+    // Only a shown form follows: a hidden one is placed when it is shown next.
+    workAreasLink_ = platform_->OnWorkAreasChanged.Connect([this] {
+        if (Visible())
+            KeepInWorkArea();
+    });
+}
+
+// The position asked for (the layout's, the form's own first-show rule, or where the user left
+// it) is a wish: a window partly off the screen cannot be dragged back by the part that is gone.
+// The client size is in logical pixels, as are the work areas and window positions on the
+// desktop, whatever the window's scale. Moves made by the window manager (the user's drag) are
+// never answered, so a drag is not fought.
+void TvxForm::KeepInWorkArea()
+{
+    if (!window_ || !platform_)
+        return;
+    const std::vector<WorkArea> areas = platform_->GetWorkAreas();
+    const ScreenPlace wanted { Left(), Top() };
+    const ScreenPlace place = PlaceInWorkAreas(wanted, clientWidth_, clientHeight_, areas);
+    if (place == wanted)
+        return;
+    Log("form " + Name() + ": moved from " + std::to_string(wanted.left) + "," + std::to_string(wanted.top) + " to "
+        + std::to_string(place.left) + "," + std::to_string(place.top) + " to lie inside the work area");
+    left_ = place.left;
+    top_ = place.top;
+    window_->SetPosition(left_, top_);
 }
 
 void TvxForm::Show()
@@ -164,6 +193,7 @@ void TvxForm::Show()
     EnsureWindow();
     if (!window_ || window_->IsShowing())
         return;
+    KeepInWorkArea();
     window_->Show();
     if (scene_)
         scene_->Showing();

@@ -1,6 +1,6 @@
 // TvxForm: a skinned window as a component. It owns one TvxScene read from a stored layout
 // (event names bound to the form's handlers), creates its layered tool window the first time
-// it is shown, and offers Show, Hide, ShowModal with a modal result, and Close.
+// it is shown, keeps it inside a work area, and offers Show, Hide, ShowModal and Close.
 #pragma once
 
 #include "platform/Platform.h"
@@ -51,6 +51,8 @@ class TvxForm : public TComponent, public IvxSceneOwner {
     const std::u16string& Caption() const { return caption_; }
     void SetCaption(const std::u16string& c) { caption_ = c; }
 
+    // Shows the window at Left, Top, moved by the least amount that puts it wholly inside a work
+    // area; while shown it is moved back inside when the work areas change (a drag is not undone).
     void Show();
     void Hide();
     bool Visible() const;
@@ -74,9 +76,11 @@ protected:
 private:
     void EnsureWindow();
     void FitScene();
+    void KeepInWorkArea();
 
     IPlatform* platform_ = nullptr;
     std::unique_ptr<ILayeredWindow> window_;
+    Notice::Connection workAreasLink_;
     TvxScene* scene_ = nullptr;
     std::map<std::string, std::any> handlers_;
     int left_ = 0, top_ = 0, clientWidth_ = 100, clientHeight_ = 100;

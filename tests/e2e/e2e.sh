@@ -191,6 +191,12 @@ if [ "$check" = off_screen ]; then
   mkdir -p "$work/config/Brightfen/Horalux"
   printf '"Frmtop"=dword:00001388\n"FontSize"=dword:0000005a\n' >"$work/config/Brightfen/Horalux/$settings_name"
 fi
+if [ "$check" = info_panel_scale2 ]; then
+  # The clock near the bottom-right corner (a stored top far below the screen, pulled up to the
+  # work area's bottom): the panel's wish, 60 below the clock's top, is off the screen.
+  mkdir -p "$work/config/Brightfen/Horalux"
+  printf '"Frmtop"=dword:00001388\n' >"$work/config/Brightfen/Horalux/$settings_name"
+fi
 [ "$check" = scene_scale2 ] || [ "$check" = info_panel_scale2 ] && export GDK_SCALE=2
 case $check in
 info_panel*)
@@ -435,7 +441,16 @@ info_panel | info_panel_scale2)
   [ "$pan_w" -eq $((280 * scale)) ] && [ "$pan_h" -eq $((330 * scale)) ] ||
     fail "the panel is ${pan_w}x$pan_h, expected $((280 * scale))x$((330 * scale))"
   near "$pan_x" $((win_x - 5 * scale)) 2 || fail "panel left $pan_x, expected clock left - 5 ($((win_x - 5 * scale)))"
-  near "$pan_y" $((win_y + 60 * scale)) 2 || fail "panel top $pan_y, expected clock top + 60 ($((win_y + 60 * scale)))"
+  if [ "$check" = info_panel ]; then
+    near "$pan_y" $((win_y + 60 * scale)) 2 || fail "panel top $pan_y, expected clock top + 60 ($((win_y + 60 * scale)))"
+  else
+    # The wish below the screen is moved up by the least amount: onto the work area's bottom.
+    eval "$(xdotool getwindowgeometry --shell "$((pan))")"
+    log "panel geometry (xdotool): $X,$Y ${WIDTH}x$HEIGHT on the 1280x800 screen; work area bottom $((wa_y + wa_h))"
+    ((X >= 0 && Y >= 0 && X + WIDTH <= 1280 && Y + HEIGHT <= 800)) || fail "the panel at $X,$Y (${WIDTH}x$HEIGHT) is not inside the screen"
+    near $((Y + HEIGHT)) $((wa_y + wa_h)) 2 || fail "the panel's bottom $((Y + HEIGHT)) is not on the work area's ($((wa_y + wa_h)))"
+    ((win_y + 60 * scale + HEIGHT > 800)) || fail "the clock at $win_y did not put the panel's wish past the screen's bottom"
+  fi
   opaque=$("$probe" alpha "$pan" 0 0 "$pan_w" "$pan_h")
   ((opaque > pan_w * pan_h * 8 / 10)) || fail "only $opaque of $((pan_w * pan_h)) panel pixels carry alpha"
   shot=$artifacts/$check.png

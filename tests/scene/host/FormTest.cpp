@@ -90,3 +90,43 @@ TEST_F(HostTest, TheStyleLibraryIsBoundFromTheLayoutAndDroppedWhenDestroyed)
 }
 
 } // namespace hx::test
+
+namespace hx::test {
+
+// A form's place is a wish: shown, it lies wholly inside the work area it overlaps most, in
+// logical pixels at scale 2 too; a drag stays where the user left it; a shown form follows a
+// work-area change, a hidden one waits for its next show.
+TEST_F(HostTest, AFormIsShownInsideAWorkAreaAndFollowsItsChanges)
+{
+    const WorkArea laptop { 0, 0, 1280, 770 }, right { 1280, 0, 1920, 1050 };
+    platform.SetWorkAreas({ laptop, right });
+    std::string layout = kDemoLayout;
+    layout.replace(layout.find("  ClientWidth"), 0, "  Left = 1200\n  Top = 700\n");
+    Open(layout);
+    auto at = [&] { return std::pair(Window().Left(), Window().Top()); };
+    EXPECT_EQ(at(), std::pair(1280, 700)) << "into the right screen, which it overlapped most";
+
+    Window().InjectMouseDown(Press(5, 5)); // the root takes no mouse: the window moves
+    Window().SimulateWindowManagerMove(1800, 0);
+    Flush();
+    EXPECT_EQ(at(), std::pair(3080, 700)) << "the user's drag past the edge is not undone";
+
+    platform.SetWorkAreas({ laptop }); // the right screen unplugged
+    platform.InjectWorkAreasChanged();
+    EXPECT_EQ(at(), std::pair(1080, 620));
+    EXPECT_EQ(std::pair(form->Left(), form->Top()), std::pair(1080, 620));
+
+    // 1280 x 800 under GDK_SCALE=2: a 640 x 400 logical desktop; the 200 x 150 form takes a 2x
+    // frame but is placed by its logical size.
+    form->Hide();
+    Window().InjectScale(2);
+    platform.SetWorkAreas({ { 0, 0, 640, 400 } });
+    platform.InjectWorkAreasChanged();
+    EXPECT_EQ(at(), std::pair(1080, 620)) << "a hidden form is placed at its next show";
+    form->Show();
+    Flush();
+    EXPECT_EQ(at(), std::pair(440, 250));
+    EXPECT_EQ(Window().Pushes().back().width, 400);
+}
+
+} // namespace hx::test
