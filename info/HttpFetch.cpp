@@ -1,153 +1,199 @@
 #include "info/HttpFetch.h"
 
-#include <cstdio>
-#include <curl/curl.h>
-#include <memory>
-#include <strings.h>
+#include "info/FetchChild.h"
+#include "info/fetcher/FetchFrame.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace hx {
 namespace {
 
-    void GlobalInit()
-    {
-        static const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
-        (void)rc;
-    }
+    using Clock = std::chrono::steady_clock;
+    using std::chrono::milliseconds;
 
-    struct Transfer {
-        std::string* body = nullptr;
-        size_t maxBytes = 0;
-        bool headersOnly = false;
-        bool tooLarge = false;
-        CURL* easy = nullptr;
-        bool location = false; // the current response names a redirect target
+    // What the helper may take beyond the exchange's own limit (which libcurl keeps inside the
+    // helper) before it is killed: its start, libcurl's set-up, writing the reply.
+    constexpr milliseconds HelperGrace { 1000 };
+
+    // The eventfd that FetchCancel::Cancel writes to while this transfer waits.
+    class CancelWake {
+    public:
+        explicit CancelWake(FetchCancel* cancel)
+            : cancel_(cancel)
+        {
+            if (!cancel_)
+                return;
+            fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+            if (fd_ >= 0)
+                cancel_->Attach(fd_);
+        }
+        ~CancelWake()
+        {
+            if (fd_ >= 0) {
+                cancel_->Detach();
+                close(fd_);
+            }
+        }
+        CancelWake(const CancelWake&) = delete;
+        CancelWake& operator=(const CancelWake&) = delete;
+
+        int Fd() const { return fd_; }
+        bool Cancelled() const { return cancel_ && cancel_->Cancelled(); }
+        // Without an eventfd (descriptors exhausted) the wait looks at the flag every 20 ms.
+        int Slice(int ms) const { return cancel_ && fd_ < 0 && ms > 20 ? 20 : ms; }
+
+    private:
+        FetchCancel* cancel_;
+        int fd_ = -1;
     };
 
-    // In headers-only mode the exchange ends with the final response's headers, so that a
-    // server that sends headers and then stalls still counts as reachable.
-    size_t OnHeader(char* data, size_t size, size_t count, void* user)
+    int MillisLeft(Clock::time_point deadline)
     {
-        auto* t = static_cast<Transfer*>(user);
-        size_t bytes = size * count;
-        std::string_view line(data, bytes);
-        if (line.starts_with("HTTP/"))
-            t->location = false;
-        else if (line.size() > 9 && strncasecmp(line.data(), "location:", 9) == 0)
-            t->location = true;
-        if (!t->headersOnly || (line != "\r\n" && line != "\n"))
-            return bytes;
-        long status = 0;
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
-        bool redirect
-            = t->location && (status == 301 || status == 302 || status == 303 || status == 307 || status == 308);
-        return status >= 200 && !redirect ? CURL_WRITEFUNC_ERROR : bytes;
+        auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
+        return left <= 0 ? 0 : static_cast<int>(std::min<int64_t>(left + 1, 60 * 60 * 1000));
     }
 
-    size_t OnData(char* data, size_t size, size_t count, void* user)
+    HttpReply Outcome(HttpOutcome outcome, std::string error)
     {
-        auto* t = static_cast<Transfer*>(user);
-        size_t bytes = size * count;
-        if (t->headersOnly)
-            return CURL_WRITEFUNC_ERROR;
-        if (t->body->size() + bytes > t->maxBytes) {
-            t->tooLarge = true;
-            return CURL_WRITEFUNC_ERROR;
+        HttpReply reply;
+        reply.outcome = outcome;
+        reply.error = std::move(error);
+        return reply;
+    }
+
+    enum class Wait { Eof, Cancelled, Overdue, TooLarge, ReadError };
+
+    // Reads the helper's output to its end, unless the cancel, the deadline or the size cap
+    // comes first.
+    Wait ReadReply(FetchChild& child, const CancelWake& wake, Clock::time_point deadline, size_t cap,
+        std::string& bytes, int& readErrno)
+    {
+        char chunk[64 * 1024];
+        for (;;) {
+            if (wake.Cancelled())
+                return Wait::Cancelled;
+            int left = MillisLeft(deadline);
+            if (left == 0)
+                return Wait::Overdue;
+            pollfd fds[2] = { { child.ReplyFd(), POLLIN, 0 }, { wake.Fd(), POLLIN, 0 } };
+            int ready = poll(fds, wake.Fd() >= 0 ? 2 : 1, wake.Slice(left));
+            if (ready < 0 && errno != EINTR) {
+                readErrno = errno;
+                return Wait::ReadError;
+            }
+            if (ready <= 0 || fds[0].revents == 0)
+                continue;
+            ssize_t n = read(child.ReplyFd(), chunk, sizeof chunk);
+            if (n == 0)
+                return Wait::Eof;
+            if (n < 0) {
+                if (errno == EINTR || errno == EAGAIN)
+                    continue;
+                readErrno = errno;
+                return Wait::ReadError;
+            }
+            if (bytes.size() + static_cast<size_t>(n) > cap)
+                return Wait::TooLarge;
+            bytes.append(chunk, static_cast<size_t>(n));
         }
-        t->body->append(data, bytes);
-        return bytes;
     }
 
-    using EasyPtr = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
-    using MultiPtr = std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)>;
+    // After the end of its output the helper exits at once; one that lingers is handled as one
+    // that overran its time.
+    Wait AwaitExit(FetchChild& child, const CancelWake& wake, Clock::time_point deadline, std::optional<int>& status)
+    {
+        for (int pause = 1;; pause = std::min(pause * 2, 20)) {
+            if (child.TryReap(status))
+                return Wait::Eof;
+            if (wake.Cancelled())
+                return Wait::Cancelled;
+            int left = MillisLeft(deadline);
+            if (left == 0)
+                return Wait::Overdue;
+            pollfd fd { wake.Fd(), POLLIN, 0 };
+            poll(&fd, wake.Fd() >= 0 ? 1 : 0, std::min(pause, left));
+        }
+    }
+
+    std::string HowItEnded(const std::optional<int>& status)
+    {
+        if (!status)
+            return {};
+        if (WIFSIGNALED(*status)) {
+            int sig = WTERMSIG(*status);
+            const char* name = strsignal(sig);
+            return "the fetch helper died of signal " + std::to_string(sig)
+                + (name ? std::string(" (") + name + ")" : "");
+        }
+        if (WIFEXITED(*status) && WEXITSTATUS(*status) != 0)
+            return "the fetch helper exited with status " + std::to_string(WEXITSTATUS(*status));
+        return {};
+    }
 
     HttpReply Exchange(const std::string& url, const HttpLimits& limits, FetchCancel* cancel, bool headersOnly)
     {
-        GlobalInit();
+        if (cancel && cancel->Cancelled())
+            return Outcome(HttpOutcome::Cancelled, "cancelled");
+        std::string tried;
+        const std::string helper = FindFetchHelper(tried);
+        if (helper.empty())
+            return Outcome(
+                HttpOutcome::Unreachable, "the fetch helper horalux-fetch was not found (looked for " + tried + ")");
+
+        const auto start = Clock::now();
+        const auto deadline = start + limits.totalTimeout + HelperGrace;
+        FetchChild child;
+        std::string error;
+        const std::vector<std::string> args
+            = { headersOnly ? "check" : "get", std::to_string(std::max<int64_t>(1, limits.connectTimeout.count())),
+                  std::to_string(std::max<int64_t>(1, limits.totalTimeout.count())), std::to_string(limits.maxBytes) };
+        if (!child.Start(helper, args, url, error))
+            return Outcome(HttpOutcome::Unreachable, "the fetch helper " + helper + " cannot be started: " + error);
+
+        CancelWake wake(cancel);
+        std::string bytes;
+        int readErrno = 0;
+        std::optional<int> status;
+        Wait wait = ReadReply(child, wake, deadline, FrameMaxBytes(limits.maxBytes), bytes, readErrno);
+        if (wait == Wait::Eof)
+            wait = AwaitExit(child, wake, deadline, status);
+        if (wait != Wait::Eof) {
+            child.Kill();
+            status = child.Reap();
+        }
+        switch (wait) {
+        case Wait::Eof:
+            break;
+        case Wait::Cancelled:
+            return Outcome(HttpOutcome::Cancelled, "cancelled");
+        case Wait::Overdue:
+            return Outcome(HttpOutcome::Failed,
+                "the fetch helper was still running after "
+                    + std::to_string((limits.totalTimeout + HelperGrace).count()) + " ms and was stopped");
+        case Wait::TooLarge:
+            return Outcome(HttpOutcome::Failed,
+                "the fetch helper's reply went over " + std::to_string(FrameMaxBytes(limits.maxBytes))
+                    + " bytes and it was stopped");
+        case Wait::ReadError:
+            return Outcome(
+                HttpOutcome::Failed, std::string("reading the fetch helper's reply: ") + std::strerror(readErrno));
+        }
+        if (std::string death = HowItEnded(status); !death.empty())
+            return Outcome(HttpOutcome::Failed, death);
         HttpReply reply;
-        if (cancel && cancel->Cancelled()) {
-            reply.outcome = HttpOutcome::Cancelled;
-            return reply;
-        }
-        EasyPtr easy(curl_easy_init(), &curl_easy_cleanup);
-        MultiPtr multi(curl_multi_init(), &curl_multi_cleanup);
-        if (!easy || !multi) {
-            reply.error = "libcurl could not be set up";
-            return reply;
-        }
-        Transfer transfer { &reply.body, limits.maxBytes, headersOnly, false, easy.get(), false };
-        char errorText[CURL_ERROR_SIZE] = {};
-        CURL* e = easy.get();
-        curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, HttpAgent);
-        // The reply is handed on decompressed, as a browser's HTTP object does; the size cap
-        // applies to what comes out of the decoder.
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeout.count()));
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnData);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &transfer);
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, &transfer);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorText);
-        curl_multi_add_handle(multi.get(), e);
-
-        if (cancel)
-            cancel->Attach(multi.get());
-        CURLcode result = CURLE_OK;
-        bool done = false;
-        bool cancelled = false;
-        while (!done) {
-            if (cancel && cancel->Cancelled()) {
-                cancelled = true;
-                break;
-            }
-            int running = 0;
-            CURLMcode mc = curl_multi_perform(multi.get(), &running);
-            if (mc != CURLM_OK) {
-                result = CURLE_FAILED_INIT;
-                snprintf(errorText, sizeof errorText, "%s", curl_multi_strerror(mc));
-                break;
-            }
-            int queued = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi.get(), &queued)) {
-                if (msg->msg == CURLMSG_DONE) {
-                    result = msg->data.result;
-                    done = true;
-                }
-            }
-            if (!done && curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr) != CURLM_OK) {
-                result = CURLE_FAILED_INIT;
-                break;
-            }
-        }
-        if (cancel)
-            cancel->Detach();
-
-        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &reply.status);
-        if (const char* type = nullptr; curl_easy_getinfo(e, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
-            reply.contentType = type;
-        curl_multi_remove_handle(multi.get(), e);
-
-        if (cancelled) {
-            reply.outcome = HttpOutcome::Cancelled;
-            reply.error = "cancelled";
-        } else if (result == CURLE_OK || (headersOnly && result == CURLE_WRITE_ERROR && !transfer.tooLarge)) {
-            reply.outcome = HttpOutcome::Ok;
-        } else {
-            reply.outcome = reply.status == 0 ? HttpOutcome::Unreachable : HttpOutcome::Failed;
-            if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
-                reply.error = "reply larger than " + std::to_string(limits.maxBytes) + " bytes";
-            else
-                reply.error = errorText[0] ? errorText : curl_easy_strerror(result);
-        }
-        if (reply.outcome != HttpOutcome::Ok)
-            reply.body.clear();
+        std::string why;
+        if (!DecodeFetchFrame(bytes, limits.maxBytes, reply, why))
+            return Outcome(HttpOutcome::Failed, "the fetch helper's reply is not a whole frame: " + why);
         return reply;
     }
 
@@ -157,20 +203,22 @@ void FetchCancel::Cancel()
 {
     cancelled_.store(true);
     std::lock_guard lock(mutex_);
-    if (multi_)
-        curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (wakeFd_ >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = write(wakeFd_, &one, sizeof one);
+    }
 }
 
-void FetchCancel::Attach(void* multi)
+void FetchCancel::Attach(int wakeFd)
 {
     std::lock_guard lock(mutex_);
-    multi_ = multi;
+    wakeFd_ = wakeFd;
 }
 
 void FetchCancel::Detach()
 {
     std::lock_guard lock(mutex_);
-    multi_ = nullptr;
+    wakeFd_ = -1;
 }
 
 HttpReply HttpGet(const std::string& url, const HttpLimits& limits, FetchCancel* cancel)
@@ -185,10 +233,20 @@ bool CheckUrl(const std::string& url, const HttpLimits& limits, FetchCancel* can
 
 std::string UrlEscape(const std::string& text)
 {
-    GlobalInit();
-    std::unique_ptr<char, decltype(&curl_free)> escaped(
-        curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())), &curl_free);
-    return escaped ? std::string(escaped.get()) : std::string();
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+            || c == '_' || c == '~') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(Hex[c >> 4]);
+            out.push_back(Hex[c & 0xF]);
+        }
+    }
+    return out;
 }
 
 } // namespace hx

@@ -1,6 +1,7 @@
-// One bounded HTTP GET with libcurl for the fetch worker: it opens the address (the
-// reachability check) and reads the reply in the same exchange, under a connect time-out, an
-// overall time limit and a size cap, and can be cancelled from another thread at once.
+// One bounded HTTP GET for the fetch worker: it opens the address (the reachability check) and
+// reads the reply in the same exchange, under a connect time-out, an overall time limit and a
+// size cap, and can be cancelled from another thread at once. The transfer runs in the helper
+// program horalux-fetch (info/fetcher/), so that libcurl never loads into the clock.
 #pragma once
 
 #include <atomic>
@@ -25,20 +26,22 @@ public:
     void Cancel();
     bool Cancelled() const { return cancelled_.load(); }
 
-    // Used by the transfer itself: the wait handle to wake, or null when none is running.
-    void Attach(void* multi);
+    // Used by the transfer itself: the eventfd its wait polls, or none (-1) when none is running.
+    void Attach(int wakeFd);
     void Detach();
 
 private:
     std::atomic<bool> cancelled_ { false };
     std::mutex mutex_;
-    void* multi_ = nullptr;
+    int wakeFd_ = -1;
 };
 
 enum class HttpOutcome {
     Ok, // a reply came back whole (any status)
-    Unreachable, // no reply headers: no connection, no name, time-out before the headers
-    Failed, // the headers came but the reply did not (lost connection, time-out, too large)
+    Unreachable, // no reply headers: no connection, no name, time-out before the headers; or
+                 // the fetch helper could not be started
+    Failed, // the headers came but the reply did not (lost connection, time-out, too large); or
+            // the helper died, overran its time or sent a reply that is not a whole frame
     Cancelled,
 };
 

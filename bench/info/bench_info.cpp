@@ -1,6 +1,8 @@
 // The horoscope extraction on a page of realistic size, against a plain substring scan of
-// the same page as the baseline, and one whole fetch run against servers on loopback.
+// the same page as the baseline, one exchange through the fetch helper and one whole fetch run
+// against servers on loopback.
 #include "../../tests/info/TestHttpServer.h"
+#include "info/HttpFetch.h"
 #include "info/ParseAstro.h"
 #include "info/ParseWeather.h"
 #include "info/TextDecode.h"
@@ -67,6 +69,24 @@ void BM_DecodeGbk200K(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * gbk.size());
 }
 BENCHMARK(BM_DecodeGbk200K)->Unit(benchmark::kMicrosecond);
+
+// One small GET on loopback: the helper's start (with libcurl's), the exchange, the framed
+// reply and the reaping. The price of keeping libcurl out of the clock's process.
+void BM_FetchThroughHelperLoopback(benchmark::State& state)
+{
+    using hx::test::HttpAnswer;
+    using hx::test::HttpRequest;
+    hx::test::TestHttpServer server([](const HttpRequest&) { return HttpAnswer::Text(std::string(2000, 'x')); });
+    const std::string url = server.Base() + "/xml.php?password=p&city=%E5%8C%97&day=0";
+    for (auto _ : state) {
+        hx::HttpReply reply = hx::HttpGet(url);
+        if (reply.outcome != hx::HttpOutcome::Ok || reply.body.size() != 2000) {
+            state.SkipWithError(("the fetch failed: " + reply.error).c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_FetchThroughHelperLoopback)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One run: two HTTP exchanges on loopback, both parses, the almanac step and the post.
 void BM_WholeRunLoopback(benchmark::State& state)
