@@ -426,8 +426,14 @@ void GtkLayeredWindow::PushFrame(const LayerFrame& f, const PixelBox* changed)
         if (GdkWindow* gdkWindow = gtk_widget_get_window(window_); gdkWindow && gtk_widget_get_mapped(window_))
             gdk_window_move_resize(gdkWindow, left_, top_, logicalWidth, logicalHeight);
     }
-    if (showing_ && !gtk_widget_get_visible(window_))
+    if (showing_ && !gtk_widget_get_visible(window_)) {
+        // A window shown before its first frame maps here; a tool window then takes the
+        // keyboard just as a later Show gives it (until now the panel's first show left the
+        // focus on the clock).
         gtk_widget_show(window_);
+        if (kind_ == WindowKind::Tool)
+            gtk_window_present(GTK_WINDOW(window_));
+    }
     // Only what changed goes to the X server (from tick to tick, mostly the seconds).
     if (resized || width / scale != gtk_widget_get_allocated_width(window_)
         || height / scale != gtk_widget_get_allocated_height(window_))

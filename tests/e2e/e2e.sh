@@ -471,7 +471,13 @@ info_panel | info_panel_scale2)
   awk -v v="$ink" 'BEGIN { exit !(v < 0.4) }' || fail "no body text on the page (darkest $ink)"
   # The next-page button (10,12 36x38) shows the horoscope, then the almanac; the close button
   # (241,15 29x29) hides the panel.
-  click_panel() { xdotool mousemove $((pan_x + $1 * scale)) $((pan_y + $2 * scale)) click 1; }
+  # The pointer comes to rest before the press, as a hand's does: a press sent in the same
+  # instant as the move into a fresh window was now and then taken by the window manager.
+  click_panel() {
+    xdotool mousemove $((pan_x + $1 * scale)) $((pan_y + $2 * scale))
+    sleep 0.2
+    xdotool click 1
+  }
   click_panel 28 31
   wait_for 30 grep -q "info panel: page 1: .* | 整体运：3  幸运色：蓝色" "$work/horalux.log" || fail "the next-page button did not show the horoscope"
   sleep 0.3
