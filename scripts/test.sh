@@ -8,7 +8,11 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DHX_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Only what the tests run: the benchmarks are scripts/bench.sh's (its own optimised tree). Line
+# tables only (-g1), as in the sanitized tree: backtraces keep file:line, and full debug info
+# took a third of the compile time; the code and the warnings are those of -O2 -g.
+cmake -S . -B build -G Ninja -DHX_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHX_BENCH=OFF \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
 
