@@ -17,7 +17,7 @@ target_link_libraries(hx_test_scene PUBLIC hx_visual)
 # A test scene with a settable style and every toolkit class registered
 # (tests/widgets/controls/StyleWorld.h); link hx_test_scene beside it.
 add_library(hx_test_style_world OBJECT ${hx_fixtures}/widgets/controls/StyleWorld.cpp)
-target_link_libraries(hx_test_style_world PUBLIC hx_test_scene hx_styles hx_controls hx_platform_headless)
+target_link_libraries(hx_test_style_world PUBLIC hx_test_scene hx_toolkit hx_platform_headless)
 
 # Stand-in SNTP servers on loopback (tests/nettime/NtpPeers.h).
 add_library(hx_test_ntp_peers OBJECT ${hx_fixtures}/nettime/NtpPeers.cpp)
