@@ -2,7 +2,8 @@
 # Installs what is needed, builds with warnings as errors and runs the whole test suite; then
 # builds the clang tree with AddressSanitizer and UndefinedBehaviorSanitizer (build-fuzz, the
 # same tree the fuzzers come from), runs the test suite again from it with leak checking on, and
-# replays every fuzzer's corpus (scripts/fuzz.sh). docs/sanitizers.md says what is checked.
+# replays every fuzzer's corpus (scripts/fuzz.sh). docs/sanitizers.md says what is checked,
+# docs/ci.md what each step costs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
