@@ -9,7 +9,7 @@
 #include "platform/gtk/FontAliases.h"
 #include "platform/gtk/GtkLayeredWindow.h"
 #include "platform/gtk/GtkPlatform.h"
-#include "tests/support/PrivateXvfb.h"
+#include "tests/support/GtkOnXvfb.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -26,32 +26,15 @@ namespace {
 
     using namespace std::chrono_literals;
 
-    std::unique_ptr<test::PrivateXvfb> xvfb;
-    std::unique_ptr<IPlatform> platform;
+    std::unique_ptr<test::GtkOnXvfb> gtk;
+    IPlatform* platform = nullptr;
 
     bool StartDisplay()
     {
-        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
-            xvfb = std::make_unique<test::PrivateXvfb>();
-            if (!xvfb->Started())
-                return false;
-            setenv("DISPLAY", xvfb->Display().c_str(), 1);
-        }
-        int argc = 1;
-        static char name[] = "bench_layeredwindow";
-        static char* argvStore[] = { name, nullptr };
-        char** argv = argvStore;
-        platform = CreateGtkPlatform(argc, argv);
+        gtk = std::make_unique<test::GtkOnXvfb>(
+            "bench_layeredwindow", "1280x800x24", test::GtkOnXvfb::Display::CallersIfSet);
+        platform = gtk->Platform();
         return platform != nullptr;
-    }
-
-    void Pump(std::chrono::milliseconds forAbout)
-    {
-        const auto end = std::chrono::steady_clock::now() + forAbout;
-        while (std::chrono::steady_clock::now() < end) {
-            while (g_main_context_iteration(nullptr, FALSE)) { }
-            std::this_thread::sleep_for(5ms);
-        }
     }
 
     struct Face {
@@ -97,7 +80,7 @@ namespace {
         window.Push({ faces.back().pixels.data(), faces.back().width, faces.back().height, faces.back().stride, scale,
             kFaceWindowAlpha });
         window.Show();
-        Pump(300ms);
+        test::PumpFor(300ms);
         size_t i = 0;
         double boxShare = 0;
         for (auto _ : state) {
@@ -166,7 +149,7 @@ int main(int argc, char** argv)
     hx::StartDisplay();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    hx::platform.reset();
-    hx::xvfb.reset();
+    hx::platform = nullptr;
+    hx::gtk.reset();
     return 0;
 }

@@ -174,6 +174,14 @@ namespace {
         FakeWindow window;
         TsettingsRec settings = FaceSettings();
         LongTimeFormat format;
+
+        // Waits (up to 2 s, for a loaded machine) until the pacing thread has handed a tick over.
+        bool HandOverWaiting()
+        {
+            for (int i = 0; i < 400 && platform.Pending() == 0; ++i)
+                std::this_thread::sleep_for(5ms);
+            return platform.Pending() > 0;
+        }
     };
 
     TEST(PacingPauseEnd, EndsJustPastTheFirstWholeSecondAtLeastTheShortestPauseAway)
@@ -200,11 +208,14 @@ namespace {
         TshowClock clock(platform, window, settings, format, 1ms);
         clock.Start();
         ASSERT_TRUE(platform.RunOne());
-        // A UI thread that does not get round to the hand-over gets no second one meanwhile.
+        // A UI thread that does not get round to the hand-over gets no second one meanwhile
+        // (with a 1 ms pause, a second one would come well within 30 ms).
+        ASSERT_TRUE(HandOverWaiting());
         std::this_thread::sleep_for(30ms);
         EXPECT_EQ(platform.Pending(), 1u);
         ASSERT_TRUE(platform.RunOne());
         EXPECT_EQ(window.pushes.size(), 2u);
+        ASSERT_TRUE(HandOverWaiting());
         std::this_thread::sleep_for(30ms);
         EXPECT_EQ(platform.Pending(), 1u);
 
@@ -232,8 +243,7 @@ namespace {
     {
         auto clock = std::make_unique<TshowClock>(platform, window, settings, format, 1ms);
         clock->Start();
-        for (int i = 0; i < 400 && platform.Pending() == 0; ++i)
-            std::this_thread::sleep_for(5ms);
+        ASSERT_TRUE(HandOverWaiting());
         ASSERT_EQ(platform.Pending(), 1u);
         clock->Stop();
         EXPECT_FALSE(clock->Running());

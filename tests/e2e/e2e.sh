@@ -173,7 +173,10 @@ expect_exit_and_settings() {
 }
 
 open_menu() {
-  xdotool mousemove "${1:-$spot_x}" "${2:-$spot_y}" click 3
+  # The pointer comes to rest first (see click_panel).
+  xdotool mousemove "${1:-$spot_x}" "${2:-$spot_y}"
+  sleep 0.2
+  xdotool click 3
   wait_for 30 sh -c "\"$probe\" windows | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU" || fail "no menu after a right click"
   read -r menu menu_x menu_y menu_w menu_h < <(menu_window)
 }

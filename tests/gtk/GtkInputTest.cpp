@@ -3,8 +3,7 @@
 // EndModal; a captured pointer reports motion outside the window. Its own executable: GTK
 // binds one display per process.
 #include "platform/gtk/GtkLayeredWindow.h"
-#include "platform/gtk/GtkPlatform.h"
-#include "tests/support/PrivateXvfb.h"
+#include "tests/support/GtkOnXvfb.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -23,25 +22,17 @@ class GtkInputTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        xvfb_ = new hx::test::PrivateXvfb("640x480x24");
-        if (!xvfb_->Started())
-            return;
-        setenv("DISPLAY", xvfb_->Display().c_str(), 1);
         // The plain input method: what it commits is fixed, whatever the machine has installed.
         setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
-        int argc = 1;
-        static char name[] = "gtk_input_tests";
-        static char* argvStore[] = { name, nullptr };
-        char** argv = argvStore;
-        platform_ = hx::CreateGtkPlatform(argc, argv).release();
+        gtk_ = new hx::test::GtkOnXvfb("gtk_input_tests", "640x480x24");
+        platform_ = gtk_->Platform();
     }
 
     static void TearDownTestSuite()
     {
-        delete platform_;
         platform_ = nullptr;
-        delete xvfb_;
-        xvfb_ = nullptr;
+        delete gtk_;
+        gtk_ = nullptr;
     }
 
     void SetUp() override
@@ -81,7 +72,7 @@ protected:
         PumpUntil([] { return false; }, 60ms); // the last events
     }
 
-    static inline hx::test::PrivateXvfb* xvfb_ = nullptr;
+    static inline hx::test::GtkOnXvfb* gtk_ = nullptr;
     static inline hx::IPlatform* platform_ = nullptr;
     std::unique_ptr<hx::ILayeredWindow> window_;
     std::vector<uint32_t> pixels_;

@@ -10,8 +10,7 @@
 #include "platform/gtk/GtkLayeredWindow.h"
 
 #include "platform/gtk/AlphaShape.h"
-#include "platform/gtk/GtkPlatform.h"
-#include "tests/support/PrivateXvfb.h"
+#include "tests/support/GtkOnXvfb.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -37,23 +36,15 @@ class GtkLayeredWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        xvfb_ = new hx::test::PrivateXvfb("640x480x24");
-        if (xvfb_->Started()) {
-            setenv("DISPLAY", xvfb_->Display().c_str(), 1);
-            int argc = 1;
-            static char name[] = "gtk_window_tests";
-            static char* argvStore[] = { name, nullptr };
-            char** argv = argvStore;
-            platform_ = hx::CreateGtkPlatform(argc, argv).release();
-        }
+        gtk_ = new hx::test::GtkOnXvfb("gtk_window_tests", "640x480x24");
+        platform_ = gtk_->Platform();
     }
 
     static void TearDownTestSuite()
     {
-        delete platform_;
         platform_ = nullptr;
-        delete xvfb_;
-        xvfb_ = nullptr;
+        delete gtk_;
+        gtk_ = nullptr;
     }
 
     void SetUp() override
@@ -62,17 +53,7 @@ protected:
             FAIL() << "no private X display (Xvfb) could be started";
     }
 
-    // Turns the loop for a while: maps, configure events and the first draws come through.
-    static void Pump(std::chrono::milliseconds forAbout)
-    {
-        const auto end = std::chrono::steady_clock::now() + forAbout;
-        while (std::chrono::steady_clock::now() < end) {
-            while (g_main_context_iteration(nullptr, FALSE)) { }
-            std::this_thread::sleep_for(5ms);
-        }
-    }
-
-    static inline hx::test::PrivateXvfb* xvfb_ = nullptr;
+    static inline hx::test::GtkOnXvfb* gtk_ = nullptr;
     static inline hx::IPlatform* platform_ = nullptr;
 };
 
@@ -168,12 +149,12 @@ TEST_F(GtkLayeredWindowTest, AHintedPushGivesThePixelsAndShapesOfAFullPush)
         win->Push({ before.Bytes(), w, h, w * 4, 1, 200 });
         win->Show();
     }
-    Pump(300ms);
+    hx::test::PumpFor(300ms);
     ASSERT_TRUE(gtk_widget_get_mapped(full.Widget()) && gtk_widget_get_mapped(hinted.Widget()));
 
     full.Push({ after.Bytes(), w, h, w * 4, 1, 200 });
     hinted.Push({ after.Bytes(), w, h, w * 4, 1, 200 }, std::span(&box, 1));
-    Pump(100ms);
+    hx::test::PumpFor(100ms);
     XSync(XDisplay(), False);
     const Window a = XidOf(full), b = XidOf(hinted);
     EXPECT_TRUE(SameShapes(a, b, after));
@@ -200,13 +181,13 @@ TEST_F(GtkLayeredWindowTest, AHintedPushGivesThePixelsAndShapesOfAFullPush)
     // An empty box changes nothing; a hinted push of another size is taken whole.
     const hx::PixelBox none {};
     hinted.Push({ other.Bytes(), w, h, w * 4, 1, 200 }, std::span(&none, 1));
-    Pump(50ms);
+    hx::test::PumpFor(50ms);
     XSync(XDisplay(), False);
     EXPECT_EQ(WindowPixels(b, w, h), pb) << "an empty box must leave the window alone";
     const Frame wider = Blobs(w + 6, h, 13);
     hinted.Push({ wider.Bytes(), w + 6, h, (w + 6) * 4, 1, 200 }, std::span(&box, 1));
     EXPECT_EQ(hinted.Width(), w + 6);
-    Pump(200ms);
+    hx::test::PumpFor(200ms);
     XSync(XDisplay(), False);
     EXPECT_TRUE(SameShapes(b, b, wider));
 }
@@ -324,7 +305,7 @@ TEST_F(GtkLayeredWindowTest, FramesOfPiecesLookAndShapeLikeTheirPixels)
         win->Push({ blank.Bytes(), w, h, w * 4, 1, 200 });
         win->Show();
     }
-    Pump(300ms);
+    hx::test::PumpFor(300ms);
     ASSERT_TRUE(gtk_widget_get_mapped(pieces.Widget()));
 
     for (int step = 0; step < 2; ++step) {
@@ -336,7 +317,7 @@ TEST_F(GtkLayeredWindowTest, FramesOfPiecesLookAndShapeLikeTheirPixels)
         const Frame want = Reference(frame);
         pixels.Push({ want.Bytes(), w, h, w * 4, 1, 200 });
         ASSERT_TRUE(pieces.ShowPieces(frame, 200)) << "step " << step;
-        Pump(100ms);
+        hx::test::PumpFor(100ms);
         XSync(XDisplay(), False);
         const auto gotPieces = WindowPixels(XidOf(pieces), w, h), gotPixels = WindowPixels(XidOf(pixels), w, h);
         EXPECT_LE(MaxDifference(gotPieces, gotPixels), 1) << "step " << step;
@@ -352,7 +333,7 @@ TEST_F(GtkLayeredWindowTest, FramesOfPiecesLookAndShapeLikeTheirPixels)
     const hx::PixelBox none {};
     pieces.Push({ other.Bytes(), w, h, w * 4, 1, 200 }, std::span(&none, 1));
     pixels.Push({ other.Bytes(), w, h, w * 4, 1, 200 });
-    Pump(100ms);
+    hx::test::PumpFor(100ms);
     XSync(XDisplay(), False);
     EXPECT_EQ(WindowPixels(XidOf(pieces), w, h), WindowPixels(XidOf(pixels), w, h));
     EXPECT_TRUE(SameShapes(XidOf(pixels), XidOf(pieces), other));

@@ -6,7 +6,7 @@
 #include "platform/gtk/GtkContextMenu.h"
 #include "platform/gtk/GtkLayeredWindow.h"
 #include "platform/gtk/GtkTimerSource.h"
-#include "tests/support/PrivateXvfb.h"
+#include "tests/support/GtkOnXvfb.h"
 
 #include <atomic>
 #include <chrono>
@@ -27,38 +27,21 @@ using namespace std::chrono_literals;
 
 class GtkPlatformTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        xvfb_ = new hx::test::PrivateXvfb();
-        if (xvfb_->Started()) {
-            setenv("DISPLAY", xvfb_->Display().c_str(), 1);
-            int argc = 1;
-            static char name[] = "gtk_backend_tests";
-            static char* argvStore[] = { name, nullptr };
-            char** argv = argvStore;
-            platform_ = hx::CreateGtkPlatform(argc, argv).release();
-        }
-        // No assertion here: a failure in the suite's set-up would only skip the tests.
-    }
+    // No assertion here: a failure in the suite's set-up would only skip the tests.
+    static void SetUpTestSuite() { gtk_ = new hx::test::GtkOnXvfb("gtk_backend_tests"); }
 
     static void TearDownTestSuite()
     {
-        delete platform_;
-        platform_ = nullptr;
-        delete xvfb_;
-        xvfb_ = nullptr;
+        delete gtk_;
+        gtk_ = nullptr;
     }
 
     // Every test gets a fresh platform: the loop's end is final for one instance.
     void SetUp() override
     {
-        if (!platform_)
+        if (!gtk_->Platform())
             FAIL() << "no private X display (Xvfb) could be started";
-        int argc = 1;
-        static char name[] = "gtk_backend_tests";
-        static char* argvStore[] = { name, nullptr };
-        char** argv = argvStore;
-        p = hx::CreateGtkPlatform(argc, argv);
+        p = gtk_->NewPlatform();
         ASSERT_NE(p, nullptr);
     }
 
@@ -75,8 +58,7 @@ protected:
         EXPECT_FALSE(timedOut) << "the loop had to be stopped by the guard timer";
     }
 
-    static inline hx::test::PrivateXvfb* xvfb_ = nullptr;
-    static inline hx::IPlatform* platform_ = nullptr; // keeps GTK initialised across tests
+    static inline hx::test::GtkOnXvfb* gtk_ = nullptr; // keeps GTK initialised across tests
     std::unique_ptr<hx::IPlatform> p;
 };
 

@@ -9,8 +9,7 @@
 
 #include "platform/PiecesWindow.h"
 #include "platform/gtk/GtkLayeredWindow.h"
-#include "platform/gtk/GtkPlatform.h"
-#include "tests/support/PrivateXvfb.h"
+#include "tests/support/GtkOnXvfb.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -23,15 +22,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-void Pump(std::chrono::milliseconds forAbout)
-{
-    const auto end = std::chrono::steady_clock::now() + forAbout;
-    while (std::chrono::steady_clock::now() < end) {
-        while (g_main_context_iteration(nullptr, FALSE)) { }
-        std::this_thread::sleep_for(5ms);
-    }
-}
 
 std::vector<uint32_t> WindowPixels(GtkWidget* widget, int w, int h)
 {
@@ -60,16 +50,10 @@ std::vector<uint32_t> Checkerboard(int w, int h, uint32_t a, uint32_t b)
 
 TEST(GtkScale, AFrameAtTheWindowsScaleIsPutOneToOne)
 {
-    hx::test::PrivateXvfb xvfb("640x480x24");
-    ASSERT_TRUE(xvfb.Started());
-    setenv("DISPLAY", xvfb.Display().c_str(), 1);
     setenv("GDK_SCALE", "2", 1);
-    int argc = 1;
-    static char name[] = "gtk_scale_tests";
-    static char* argvStore[] = { name, nullptr };
-    char** argv = argvStore;
-    auto platform = hx::CreateGtkPlatform(argc, argv);
-    ASSERT_TRUE(platform);
+    hx::test::GtkOnXvfb gtk("gtk_scale_tests", "640x480x24");
+    hx::IPlatform* platform = gtk.Platform();
+    ASSERT_TRUE(platform) << "no private X display (Xvfb) could be started";
 
     auto window = platform->CreateLayeredWindow("scaled", hx::WindowKind::Tool);
     ASSERT_EQ(window->ScaleFactor(), 2);
@@ -80,7 +64,7 @@ TEST(GtkScale, AFrameAtTheWindowsScaleIsPutOneToOne)
     window->Show();
     EXPECT_EQ(window->Width(), w / 2);
     EXPECT_EQ(window->Height(), h / 2);
-    Pump(400ms);
+    hx::test::PumpFor(400ms);
     GtkWidget* widget = static_cast<hx::GtkLayeredWindow*>(window.get())->Widget();
     ASSERT_TRUE(gtk_widget_get_mapped(widget));
     EXPECT_EQ(WindowPixels(widget, w, h), frame) << "drawn whole by GTK";
@@ -91,7 +75,7 @@ TEST(GtkScale, AFrameAtTheWindowsScaleIsPutOneToOne)
             frame[static_cast<size_t>(y) * w + x] = ((x + y) & 1) ? 0xFF00FF00 : 0xFFFFFFFF;
     const hx::PixelBox box { 11, 5, 6, 4 };
     window->Push({ reinterpret_cast<const uint8_t*>(frame.data()), w, h, w * 4, 2, 255 }, std::span(&box, 1));
-    Pump(100ms);
+    hx::test::PumpFor(100ms);
     EXPECT_EQ(WindowPixels(widget, w, h), frame) << "a changed box";
 
     // The clock's path: a piece of device pixels (strokes only, no fill coverage) on a clock
@@ -101,7 +85,7 @@ TEST(GtkScale, AFrameAtTheWindowsScaleIsPutOneToOne)
     clock->SetPosition(20, 100);
     clock->Push({ reinterpret_cast<const uint8_t*>(blank.data()), w, h, w * 4, 2, 255 });
     clock->Show();
-    Pump(400ms);
+    hx::test::PumpFor(400ms);
     GtkWidget* clockWidget = static_cast<hx::GtkLayeredWindow*>(clock.get())->Widget();
     ASSERT_TRUE(gtk_widget_get_mapped(clockWidget));
     const std::vector<uint32_t> strokes = Checkerboard(w, h, 0xFF00FF00, 0xFFFF0000);
@@ -118,7 +102,7 @@ TEST(GtkScale, AFrameAtTheWindowsScaleIsPutOneToOne)
     pieces.changed = { 0, 0, w, h };
     ASSERT_TRUE(clock->Pieces());
     ASSERT_TRUE(clock->Pieces()->ShowPieces(pieces, 255)) << "pieces refused at scale 2";
-    Pump(100ms);
+    hx::test::PumpFor(100ms);
     EXPECT_EQ(WindowPixels(clockWidget, w, h), strokes) << "a frame of pieces";
     // A frame of scale 1 is not the window's device pixels: refused, pushed as pixels instead.
     pieces.scale = 1;

@@ -5,7 +5,7 @@
 #include "scene/host/Toolkit.h"
 #include "scene/host/TvxForm.h"
 #include "scene/host/TvxScene.h"
-#include "tests/support/PrivateXvfb.h"
+#include "tests/support/GtkOnXvfb.h"
 #include "widgets/shapes/TvxBackground.h"
 #include "widgets/shapes/TvxRoundRect.h"
 #include "widgets/shapes/TvxText.h"
@@ -23,32 +23,14 @@ namespace {
 
     using namespace std::chrono_literals;
 
-    std::unique_ptr<test::PrivateXvfb> xvfb;
-    std::unique_ptr<IPlatform> platform;
+    std::unique_ptr<test::GtkOnXvfb> gtk;
+    IPlatform* platform = nullptr;
 
     bool StartDisplay()
     {
-        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
-            xvfb = std::make_unique<test::PrivateXvfb>();
-            if (!xvfb->Started())
-                return false;
-            setenv("DISPLAY", xvfb->Display().c_str(), 1);
-        }
-        int argc = 1;
-        static char name[] = "bench_host";
-        static char* argvStore[] = { name, nullptr };
-        char** argv = argvStore;
-        platform = CreateGtkPlatform(argc, argv);
+        gtk = std::make_unique<test::GtkOnXvfb>("bench_host", "1280x800x24", test::GtkOnXvfb::Display::CallersIfSet);
+        platform = gtk->Platform();
         return platform != nullptr;
-    }
-
-    void Pump(std::chrono::milliseconds forAbout)
-    {
-        const auto end = std::chrono::steady_clock::now() + forAbout;
-        while (std::chrono::steady_clock::now() < end) {
-            while (g_main_context_iteration(nullptr, FALSE)) { }
-            std::this_thread::sleep_for(5ms);
-        }
     }
 
     // A window like the settings window: a filled background and rows of labelled 80 x 22
@@ -94,7 +76,7 @@ namespace {
                 root->AddObject(dot);
             }
             form->Show();
-            Pump(300ms);
+            test::PumpFor(300ms);
         }
         TvxScene& Scene() { return *form->Scene(); }
     };
@@ -184,7 +166,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     hx::EndToolkit();
-    hx::platform.reset();
-    hx::xvfb.reset();
+    hx::platform = nullptr;
+    hx::gtk.reset();
     return 0;
 }

@@ -1,7 +1,6 @@
 // The animation clock on the real desktop loop (GTK under a private Xvfb): it wakes with a
 // run, sleeps after it, and a waiting trigger start pumps the real loop until the run ends.
-#include "platform/gtk/GtkPlatform.h"
-#include "tests/support/PrivateXvfb.h"
+#include "tests/support/GtkOnXvfb.h"
 #include "tests/widgets/animations/AnimFixtures.h"
 #include "widgets/animations/TvxColorAnimation.h"
 
@@ -15,33 +14,18 @@ namespace {
     protected:
         // One X server and one GTK start for the process (GTK keeps its first display); each
         // test gets its own platform, since a loop's end is final for an instance.
-        static void SetUpTestSuite()
-        {
-            xvfb_ = new PrivateXvfb();
-            if (xvfb_->Started()) {
-                setenv("DISPLAY", xvfb_->Display().c_str(), 1);
-                keeper_ = NewPlatform().release();
-            }
-        }
+        static void SetUpTestSuite() { gtk_ = new GtkOnXvfb("animations_loop_tests"); }
         static void TearDownTestSuite()
         {
-            delete keeper_;
-            delete xvfb_;
-        }
-        static std::unique_ptr<IPlatform> NewPlatform()
-        {
-            int argc = 1;
-            static char name[] = "animations_loop_tests";
-            static char* argvStore[] = { name, nullptr };
-            char** argv = argvStore;
-            return CreateGtkPlatform(argc, argv);
+            delete gtk_;
+            gtk_ = nullptr;
         }
 
         void SetUp() override
         {
-            if (!keeper_)
+            if (!gtk_->Platform())
                 FAIL() << "no private X display (Xvfb) could be started";
-            platform = NewPlatform();
+            platform = gtk_->NewPlatform();
             ASSERT_NE(platform, nullptr);
             host = std::make_unique<TPlatformAniClockHost>(
                 *platform, SteadySeconds, [] { g_main_context_iteration(nullptr, TRUE); });
@@ -64,8 +48,7 @@ namespace {
             }
         }
 
-        static inline PrivateXvfb* xvfb_ = nullptr;
-        static inline IPlatform* keeper_ = nullptr;
+        static inline GtkOnXvfb* gtk_ = nullptr;
         std::unique_ptr<IPlatform> platform;
         std::unique_ptr<TPlatformAniClockHost> host;
         TTestScene scene;

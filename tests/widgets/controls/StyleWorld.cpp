@@ -1,15 +1,9 @@
 #include "tests/widgets/controls/StyleWorld.h"
 
-#include "scene/ClassRegistry.h"
 #include "scene/canvas/TvxBitmap.h"
-#include "scene/canvas/TvxResourceObjects.h"
+#include "scene/host/Toolkit.h"
 #include "scene/visual/TvxVisualObject.h"
-#include "widgets/animations/AnimationClasses.h"
 #include "widgets/animations/TvxAniThread.h"
-#include "widgets/controls/ControlClasses.h"
-#include "widgets/effects/EffectClasses.h"
-#include "widgets/shapes/TvxShape.h"
-#include "widgets/styles/TvxStyleLookup.h"
 
 #include <chrono>
 #include <cstring>
@@ -54,18 +48,14 @@ void TStyleScene::Notification(TComponent* obj, TOperation operation)
 
 TStyleWorld::TStyleWorld()
 {
-    static const bool registered = [] {
-        RegisterSceneClasses();
-        RegisterCanvasClasses();
-        RegisterVisualClasses();
-        RegisterShapeClasses();
-        RegisterAnimationClasses();
-        RegisterEffectClasses();
-        RegisterControlClasses();
-        RegisterStyleClasses();
+    // Every class as the program registers them, once per process. The toolkit's own clock
+    // host (on a platform of its own) is replaced by this world's, on settable time, below.
+    static const bool started = [] {
+        static headless::HeadlessPlatform toolkitPlatform;
+        StartToolkit(toolkitPlatform);
         return true;
     }();
-    (void)registered;
+    (void)started;
     host = std::make_unique<TPlatformAniClockHost>(
         platform, [this] { return std::chrono::duration<double>(platform.Now().time_since_epoch()).count(); },
         [this] { platform.Advance(std::chrono::milliseconds(1)); });
