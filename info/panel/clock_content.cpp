@@ -51,8 +51,10 @@ Tfrm_content::Tfrm_content(IPlatform& platform)
     text3_ = dynamic_cast<TvxText*>(form_->FindComponent("Text3"));
     button1_ = dynamic_cast<TvxBitmapStateButton*>(form_->FindComponent("BitmapStateButton1"));
     button2_ = dynamic_cast<TvxBitmapStateButton*>(form_->FindComponent("BitmapStateButton2"));
-    if (text2_)
+    if (text2_) {
         text2_->SetLineHeight(BodyLineHeight);
+        waitingText_ = text2_->Text();
+    }
     LoadPictures(1);
 }
 
@@ -106,18 +108,24 @@ void Tfrm_content::ShowPage(int page)
         text3_->SetVisible(false);
     if (text1_ && text2_) {
         switch (page) {
-        case PageWeather:
+        // Until a fetch has come through, a record holds only its zero values: "气温：0～0℃" or
+        // "整体运：0" would read as a real forecast, so the page keeps the layout's waiting text.
+        case PageWeather: {
+            const TweatherRec weather = InfoRecords().Weather();
             text1_->SetText(Utf8ToUtf16(Settings().City));
-            text2_->SetText(Utf8ToUtf16(WeatherBody(InfoRecords().Weather())));
+            text2_->SetText(weather == TweatherRec {} ? waitingText_ : Utf8ToUtf16(WeatherBody(weather)));
             text2_->Font()->SetSize(14);
             if (text3_)
                 text3_->SetVisible(true);
             break;
-        case PageAstro:
+        }
+        case PageAstro: {
+            const TastroRec astro = InfoRecords().Astro();
             text1_->SetText(Utf8ToUtf16(Settings().Astro));
-            text2_->SetText(Utf8ToUtf16(AstroBody(InfoRecords().Astro())));
+            text2_->SetText(astro == TastroRec {} ? waitingText_ : Utf8ToUtf16(AstroBody(astro)));
             text2_->Font()->SetSize(14);
             break;
+        }
         case PageAlmanac: {
             const AlmanacPageText almanac = AlmanacPage(InfoRecords().AlmanacText());
             text1_->SetText(Utf8ToUtf16(almanac.title));

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace hx {
 
@@ -67,6 +68,7 @@ private:
     TvxText* text3_ = nullptr;
     TvxBitmapStateButton* button1_ = nullptr;
     TvxBitmapStateButton* button2_ = nullptr;
+    std::u16string waitingText_; // Text2 as stored: shown while a page has nothing fetched yet
     int page_ = -1;
     int pictureScale_ = 0;
     bool shownOnce_ = false;

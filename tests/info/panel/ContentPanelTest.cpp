@@ -99,8 +99,10 @@ namespace {
                 { "天气：晴", "", "气温：22～30℃", "", "南风：3级", "", "紫外线：强" } },
             { { "小雪", 1, -5, "北风", "4", "弱" },
                 { "天气：小雪", "", "气温：-5～1℃", "", "北风：4级", "", "紫外线：弱" } },
-            // Before the first fetch: empty texts and the range from 0 to 0.
-            { {}, { "天气：", "", "气温：0～0℃", "", "：级", "", "紫外线：" } },
+            // Before a fetch has come through, the layout's waiting text, not "气温：0～0℃".
+            { {}, { "          正在获取..." } },
+            // One field is enough to be a forecast.
+            { { "", 0, 0, "", "", "强" }, { "天气：", "", "气温：0～0℃", "", "：级", "", "紫外线：强" } },
         };
         for (const WeatherCase& c : cases) {
             InfoRecords().PublishWeather(c.weather);
@@ -115,6 +117,9 @@ namespace {
 
     TEST_F(ContentPanel, HoroscopeAndAlmanacPages)
     {
+        Show(1);
+        EXPECT_EQ(Lines(panel->Text2()), (std::vector<std::string> { "          正在获取..." }))
+            << "nothing fetched yet: no zero stars";
         InfoRecords().PublishAstro({ 3, 3, 2, 0, "蓝色", 7, "宜静", "天秤座" });
         InfoRecords().PublishAlmanac("农历:腊月初一/宜:出行/忌:动土/f4/f5/f6/f7/f8");
         Show(0);
