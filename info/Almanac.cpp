@@ -1,5 +1,6 @@
 #include "info/Almanac.h"
 
+#include "info/PrivateFiles.h"
 #include "platform/Log.h"
 
 #include <cstdlib>
@@ -52,7 +53,8 @@ AlmanacLibrary& AlmanacLibrary::Program()
             candidates.push_back((exe.parent_path() / "libalmanac.so").string());
             // The installed layout (bin/horalux, lib/horalux/libalmanac.so): before the build
             // tree, so that an installed program never binds a library left in a build folder.
-            candidates.push_back((exe.parent_path().parent_path() / "lib" / "horalux" / "libalmanac.so").string());
+            if (const std::filesystem::path dir = PrivateFilesDir(); !dir.empty())
+                candidates.push_back((dir / "libalmanac.so").string());
         }
 #ifdef HX_ALMANAC_BUILD_DIR
         candidates.emplace_back(HX_ALMANAC_BUILD_DIR "/libalmanac.so");

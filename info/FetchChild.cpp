@@ -1,5 +1,7 @@
 #include "info/FetchChild.h"
 
+#include "info/PrivateFiles.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -197,12 +199,10 @@ std::string FindFetchHelper(std::string& tried)
             return Override();
     }
     std::vector<std::string> candidates;
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     // The installed layout first, so that an installed program never runs a helper left in a
     // build folder.
-    if (!ec)
-        candidates.push_back((exe.parent_path().parent_path() / "lib" / "horalux" / "horalux-fetch").string());
+    if (const std::filesystem::path dir = PrivateFilesDir(); !dir.empty())
+        candidates.push_back((dir / "horalux-fetch").string());
 #ifdef HX_FETCH_HELPER_BUILD_PATH
     candidates.emplace_back(HX_FETCH_HELPER_BUILD_PATH);
 #endif

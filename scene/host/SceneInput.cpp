@@ -2,6 +2,7 @@
 // object takes them), moves to the captured or hovered object with hints and cursors,
 // releases to the captured object or the one under the last position, wheels up the
 // ancestors until one takes them.
+#include "scene/host/ShiftState.h"
 #include "scene/host/TvxScene.h"
 #include "scene/visual/TvxVisualObject.h"
 
@@ -10,24 +11,6 @@
 namespace hx {
 
 namespace {
-
-    TShiftState ShiftOf(unsigned state)
-    {
-        TShiftState s = 0;
-        if (state & kShiftHeld)
-            s |= ssShift;
-        if (state & kCtrlHeld)
-            s |= ssCtrl;
-        if (state & kAltHeld)
-            s |= ssAlt;
-        if (state & kLeftHeld)
-            s |= ssLeft;
-        if (state & kRightHeld)
-            s |= ssRight;
-        if (state & kMiddleHeld)
-            s |= ssMiddle;
-        return s;
-    }
 
     TMouseButton ButtonOf(int button)
     {

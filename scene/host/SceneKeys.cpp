@@ -1,6 +1,7 @@
 // The key router: dialog keys reach the root first, Escape cancels a modal owner, Tab moves
 // the focus, everything else goes to the focused object. Characters and input-method text
 // arrive as key downs with Key 0. Every step checks that its handler left the scene alive.
+#include "scene/host/ShiftState.h"
 #include "scene/host/TvxScene.h"
 #include "scene/visual/TvxVisualObject.h"
 
@@ -29,18 +30,6 @@ namespace {
         }
     }
 
-    TShiftState KeyShift(unsigned state)
-    {
-        TShiftState s = 0;
-        if (state & kShiftHeld)
-            s |= ssShift;
-        if (state & kCtrlHeld)
-            s |= ssCtrl;
-        if (state & kAltHeld)
-            s |= ssAlt;
-        return s;
-    }
-
     bool IsCandidate(TvxVisualObject* v)
     {
         return v->CanFocused() && v->GetAbsoluteVisible() && v->GetAbsoluteEnabled();
@@ -65,7 +54,7 @@ IvxSceneOwner* TvxScene::ModalOwner() const
     return nullptr;
 }
 
-void TvxScene::KeyDown(const KeyEvent& e) { DispatchKeyDown(uint16_t(e.key), 0, KeyShift(e.state)); }
+void TvxScene::KeyDown(const KeyEvent& e) { DispatchKeyDown(uint16_t(e.key), 0, KeyShiftOf(e.state)); }
 
 void TvxScene::KeyUp(const KeyEvent& e)
 {
@@ -73,13 +62,13 @@ void TvxScene::KeyUp(const KeyEvent& e)
         return;
     uint16_t key = uint16_t(e.key);
     char16_t ch = 0;
-    static_cast<TvxVisualObject*>(focused_)->KeyUp(key, ch, KeyShift(e.state));
+    static_cast<TvxVisualObject*>(focused_)->KeyUp(key, ch, KeyShiftOf(e.state));
 }
 
 void TvxScene::Char(char16_t code, unsigned state)
 {
     std::shared_ptr<bool> alive = alive_;
-    const TShiftState shift = KeyShift(state);
+    const TShiftState shift = KeyShiftOf(state);
     switch (code) {
     case 1: // Ctrl+A, C, V, X, Z: the editing commands, as their letters
     case 3:
